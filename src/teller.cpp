@@ -1,0 +1,60 @@
+#include <cmath>
+#include <iostream>
+
+void DisplayBanner()
+{
+    std::cout << "_____________________________________________\n";
+    std::cout << "Welcome to Kez's Pellmarrow ATM Service.\n";
+    std::cout << "_____________________________________________\n\n\n";
+}
+
+double AddDeposit(double currBalance, double newDeposit)
+{
+    return currBalance + newDeposit;
+}
+
+const char* const kUnreadable = " could not be read. Please enter a number such as 100 or 50.25.";
+
+// Ends the dialogue early: closes the open prompt line, then says why.
+// std::cerr is tied to std::cout, so the prompt is shown before the error.
+int Stop(const char* what, const char* problem)
+{
+    std::cout << "\n\n";
+    std::cerr << "Error: " << what << problem << '\n';
+    return 1;
+}
+
+int main()
+{
+    double currBalance = 0.0;
+    double newDeposit = 0.0;
+    double newBalance = 0.0;
+
+    DisplayBanner();
+    std::cout.precision(2);
+
+    // No flush is needed before a read: std::cin flushes its tied std::cout first.
+    std::cout << "Please enter your current bank balance....";
+    if (!(std::cin >> currBalance))
+        return Stop("the current bank balance", kUnreadable);
+    // Drops the line end of the answer, or the blank or comma between two amounts on one line.
+    std::cin.ignore(1);
+
+    std::cout << "\n\nPlease enter your deposit amount....";
+    if (!(std::cin >> newDeposit))
+        return Stop("the deposit amount", kUnreadable);
+    std::cin.ignore(1);
+
+    newBalance = AddDeposit(currBalance, newDeposit);
+    if (!std::isfinite(newBalance))
+        return Stop("the new balance", " is too large to show.");
+
+    std::cout << "\n\nYour new balance is now $" << std::fixed << newBalance << "\n\n\n\n";
+
+    // A full disk or a closed standard output only shows when the buffer is written out.
+    if (!std::cout.flush()) {
+        std::cerr << "Error: the output could not be written.\n";
+        return 1;
+    }
+    return 0;
+}

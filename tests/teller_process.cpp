@@ -1,0 +1,201 @@
+#include "teller_process.hpp"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+void Check(bool ok, const char* what)
+{
+    if (!ok)
+        throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
+}
+
+void CloseFd(int& fd)
+{
+    if (fd >= 0)
+        close(fd);
+    fd = -1;
+}
+
+int MillisecondsLeft(TellerProcess::Clock::time_point deadline)
+{
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - TellerProcess::Clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+}  // namespace
+
+std::string Describe(const Ending& ending)
+{
+    if (ending.exited)
+        return "exit status " + std::to_string(ending.status);
+    if (ending.status == 0)
+        return "still running at the deadline";
+    return std::string("killed by signal ") + strsignal(ending.status);
+}
+
+TellerProcess::TellerProcess(StandardOutput output)
+{
+    // A child that stops reading early must give us EPIPE, not kill the test.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    int in[2];
+    int out[2];
+    int err[2];
+    Check(pipe2(in, O_CLOEXEC) == 0 && pipe2(out, O_CLOEXEC) == 0 && pipe2(err, O_CLOEXEC) == 0, "pipe");
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+    switch (output) {
+    case StandardOutput::Pipe:
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        break;
+    case StandardOutput::DevFull:
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0);
+        break;
+    case StandardOutput::Closed:
+        posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
+        break;
+    }
+    posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+
+    // The child gets the default SIGPIPE back, as it would from a shell.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+
+    char path[] = TELLER_PATH;
+    char* argv[] = {path, nullptr};
+    int spawned = posix_spawn(&pid_, path, &actions, &attributes, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    in_ = in[1];
+    out_fd_ = out[0];
+    err_fd_ = err[0];
+    // With standard output elsewhere, our read end sees nothing but its end.
+    if (output != StandardOutput::Pipe)
+        CloseFd(out_fd_);
+    errno = spawned;
+    Check(spawned == 0, "posix_spawn " TELLER_PATH);
+}
+
+TellerProcess::~TellerProcess()
+{
+    if (!reaped_ && pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    CloseFd(in_);
+    CloseFd(out_fd_);
+    CloseFd(err_fd_);
+}
+
+template <typename Done>
+bool TellerProcess::Pump(std::string_view& toWrite, Clock::time_point deadline, Done done)
+{
+    while (!done()) {
+        pollfd fds[3];
+        nfds_t count = 0;
+        if (!toWrite.empty() && in_ >= 0)
+            fds[count++] = {in_, POLLOUT, 0};
+        if (out_fd_ >= 0)
+            fds[count++] = {out_fd_, POLLIN, 0};
+        if (err_fd_ >= 0)
+            fds[count++] = {err_fd_, POLLIN, 0};
+        if (count == 0)
+            return false;
+        int ready = poll(fds, count, MillisecondsLeft(deadline));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        Check(ready >= 0, "poll");
+        if (ready == 0)
+            return false;
+        for (nfds_t i = 0; i < count; ++i) {
+            if (fds[i].revents == 0)
+                continue;
+            if (fds[i].fd == in_) {
+                ssize_t written = write(in_, toWrite.data(), toWrite.size());
+                if (written < 0 && errno == EPIPE)
+                    toWrite = {};  // the child has stopped reading; the rest is moot
+                else if (written > 0)
+                    toWrite.remove_prefix(static_cast<size_t>(written));
+                continue;
+            }
+            char buffer[65536];
+            ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
+            if (got <= 0) {
+                CloseFd(fds[i].fd == out_fd_ ? out_fd_ : err_fd_);
+                continue;
+            }
+            (fds[i].fd == out_fd_ ? out_ : err_).append(buffer, static_cast<size_t>(got));
+        }
+    }
+    return true;
+}
+
+bool TellerProcess::Type(std::string_view bytes, Clock::time_point deadline)
+{
+    return Pump(bytes, deadline, [&] { return bytes.empty(); });
+}
+
+bool TellerProcess::WaitForOutput(std::string_view text, Clock::time_point deadline)
+{
+    std::string_view nothing;
+    return Pump(nothing, deadline, [&] { return out_.find(text) != std::string::npos; });
+}
+
+void TellerProcess::CloseInput()
+{
+    CloseFd(in_);
+}
+
+Ending TellerProcess::Finish(Clock::time_point deadline)
+{
+    std::string_view nothing;
+    Pump(nothing, deadline, [&] { return out_fd_ < 0 && err_fd_ < 0; });
+    Ending ending;
+    for (;;) {
+        int status = 0;
+        pid_t got = waitpid(pid_, &status, WNOHANG);
+        Check(got >= 0, "waitpid");
+        if (got == pid_) {
+            reaped_ = true;
+            ending.exited = WIFEXITED(status);
+            ending.status = ending.exited ? WEXITSTATUS(status) : WTERMSIG(status);
+            return ending;
+        }
+        if (Clock::now() >= deadline)
+            return ending;  // the destructor kills it
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+Outcome RunTeller(std::string_view input, StandardOutput output, std::chrono::milliseconds limit)
+{
+    auto deadline = TellerProcess::Clock::now() + limit;
+    TellerProcess teller(output);
+    teller.Type(input, deadline);
+    teller.CloseInput();
+    Ending ending = teller.Finish(deadline);
+    return {teller.Out(), teller.Err(), ending};
+}

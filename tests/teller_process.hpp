@@ -1,0 +1,60 @@
+// Runs the built teller as a child process: bytes into its standard input,
+// bytes out of its standard output and standard error, and how it ended.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+enum class StandardOutput { Pipe, DevFull, Closed };
+
+struct Ending {
+    bool exited = false;  // false: killed by a signal, or still running at the deadline
+    int status = -1;      // the exit status when exited, else the signal number (0: timed out)
+};
+
+std::string Describe(const Ending& ending);
+
+class TellerProcess {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit TellerProcess(StandardOutput output = StandardOutput::Pipe);
+    ~TellerProcess();
+    TellerProcess(const TellerProcess&) = delete;
+    TellerProcess& operator=(const TellerProcess&) = delete;
+
+    // Each returns false when the deadline passes first.
+    bool Type(std::string_view bytes, Clock::time_point deadline);
+    bool WaitForOutput(std::string_view text, Clock::time_point deadline);
+    // Reads both outputs to their end and reaps the child; kills it at the deadline.
+    Ending Finish(Clock::time_point deadline);
+
+    void CloseInput();
+    const std::string& Out() const { return out_; }
+    const std::string& Err() const { return err_; }
+
+private:
+    // Moves bytes between the child's pipes until `done` holds or the deadline passes.
+    template <typename Done>
+    bool Pump(std::string_view& toWrite, Clock::time_point deadline, Done done);
+
+    pid_t pid_ = -1;
+    int in_ = -1;
+    int out_fd_ = -1;
+    int err_fd_ = -1;
+    std::string out_;
+    std::string err_;
+    bool reaped_ = false;
+};
+
+struct Outcome {
+    std::string out;
+    std::string err;
+    Ending ending;
+};
+
+// One whole run: types `input`, closes standard input and waits for the end.
+Outcome RunTeller(std::string_view input, StandardOutput output = StandardOutput::Pipe,
+              std::chrono::milliseconds limit = std::chrono::seconds(20));
