@@ -1,5 +1,6 @@
 #include "teller_process.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -174,7 +175,8 @@ Ending TellerProcess::Finish(Clock::time_point deadline)
     std::string_view nothing;
     Pump(nothing, deadline, [&] { return out_fd_ < 0 && err_fd_ < 0; });
     Ending ending;
-    for (;;) {
+    // The child exits just after closing its outputs; waking often keeps that wait short.
+    for (auto pause = std::chrono::microseconds(20);; pause = std::min(2 * pause, std::chrono::microseconds(5000))) {
         int status = 0;
         pid_t got = waitpid(pid_, &status, WNOHANG);
         Check(got >= 0, "waitpid");
@@ -186,7 +188,7 @@ Ending TellerProcess::Finish(Clock::time_point deadline)
         }
         if (Clock::now() >= deadline)
             return ending;  // the destructor kills it
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(pause);
     }
 }
 

@@ -1,0 +1,42 @@
+// Seeds for the generated tests, and inputs printed so that a failure can be replayed.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <string_view>
+
+// A new seed each run finds new cases; TELLER_SEED=N replays run N.
+inline std::uint64_t TestSeed()
+{
+    if (const char* seed = std::getenv("TELLER_SEED"))
+        return std::strtoull(seed, nullptr, 10);
+    return std::random_device{}();
+}
+
+inline std::string Replay(std::uint64_t seed)
+{
+    return "replay with TELLER_SEED=" + std::to_string(seed);
+}
+
+// The bytes as a C string literal, so that blanks, line ends and control bytes all show.
+inline std::string Escaped(std::string_view bytes)
+{
+    std::string text = "\"";
+    for (unsigned char byte : bytes) {
+        if (byte == '\n')
+            text += "\\n";
+        else if (byte == '"' || byte == '\\')
+            text += {'\\', static_cast<char>(byte)};
+        else if (byte >= 0x20 && byte < 0x7f)
+            text += static_cast<char>(byte);
+        else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x\"\"", byte);
+            text += hex;
+        }
+    }
+    return text + "\"";
+}

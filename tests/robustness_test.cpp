@@ -1,0 +1,86 @@
+// Whatever bytes arrive, teller ends by itself with status 0 and one
+// well-formed result line, or with status 1 and one error line.
+#include "dialogue.hpp"
+#include "replay.hpp"
+#include "teller_process.hpp"
+
+#include <gtest/gtest.h>
+#include <regex>
+
+namespace {
+
+// Mostly the bytes that amounts are made of, so that many inputs come close
+// to valid ones, with any other byte mixed in.
+std::string RandomInput(std::mt19937_64& rng)
+{
+    static const std::string kNear = "0123456789012345+-..eE ,\n\n\t\r";
+    std::string input(std::uniform_int_distribution<size_t>(0, 40)(rng), '\0');
+    for (char& byte : input)
+        byte = rng() % 4 ? kNear[rng() % kNear.size()] : static_cast<char>(rng() % 256);
+    return input;
+}
+
+// The whole standard output and standard error that a run may end with.
+::testing::AssertionResult IsAWellFormedEnding(const Outcome& run)
+{
+    static const std::regex kResultLine(R"(\n\nYour new balance is now \$-?[0-9]+\.[0-9]{2}\n\n\n\n)");
+    if (!run.ending.exited || (run.ending.status != 0 && run.ending.status != 1))
+        return ::testing::AssertionFailure() << Describe(run.ending);
+
+    if (run.ending.status == 0) {
+        if (run.err.empty() && run.out.compare(0, kBothPrompts.size(), kBothPrompts) == 0 &&
+            std::regex_match(run.out.substr(kBothPrompts.size()), kResultLine))
+            return ::testing::AssertionSuccess();
+    } else {
+        bool balanceRefused = run.out == kBanner + kBalancePrompt + "\n\n" && run.err == kBalanceUnreadable;
+        bool depositRefused = run.out == kBothPrompts + "\n\n" && (run.err == kDepositUnreadable || run.err == kTooLarge);
+        if (balanceRefused || depositRefused)
+            return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << Describe(run.ending) << ", standard output " << Escaped(run.out)
+                                         << ", standard error " << Escaped(run.err);
+}
+
+TEST(Robustness, RandomInputsEndWellFormed)
+{
+    const std::uint64_t seed = TestSeed();
+    SCOPED_TRACE(Replay(seed));
+    std::mt19937_64 rng(seed);
+
+    for (int i = 0; i < 3000 && !HasFailure(); ++i) {
+        std::string input = RandomInput(rng);
+        EXPECT_TRUE(IsAWellFormedEnding(RunTeller(input))) << "typed " << Escaped(input);
+    }
+}
+
+TEST(Robustness, LongInputsEndWellFormed)
+{
+    const std::string digits(10'000, '7');
+    const std::string inputs[] = {
+        std::string(1 << 20, '\n') + "100\n50\n",
+        digits + "\n50\n",
+        "100\n0." + digits + "\n",
+        "-" + digits,
+    };
+    for (const std::string& input : inputs)
+        EXPECT_TRUE(IsAWellFormedEnding(RunTeller(input))) << "typed " << Escaped(input.substr(0, 40)) << "...";
+}
+
+// Whether the amounts can be read or not, output that cannot be written is a failure.
+TEST(Robustness, UnwritableOutputNeverSucceeds)
+{
+    const std::uint64_t seed = TestSeed();
+    SCOPED_TRACE(Replay(seed));
+    std::mt19937_64 rng(seed);
+    const std::string errors[] = {kBalanceUnreadable, kDepositUnreadable, kTooLarge, kOutputFailed};
+
+    for (int i = 0; i < 300 && !HasFailure(); ++i) {
+        std::string input = rng() % 2 ? RandomInput(rng) : "100\n50\n";
+        Outcome run = RunTeller(input, StandardOutput::DevFull);
+        SCOPED_TRACE("typed " + Escaped(input));
+        EXPECT_EQ(Describe(run.ending), Describe({true, 1}));
+        EXPECT_NE(std::find(std::begin(errors), std::end(errors), run.err), std::end(errors)) << Escaped(run.err);
+    }
+}
+
+}  // namespace
