@@ -28,7 +28,6 @@ int main()
 {
     double currBalance = 0.0;
     double newDeposit = 0.0;
-    double newBalance = 0.0;
 
     DisplayBanner();
     std::cout.precision(2);
@@ -45,7 +44,7 @@ int main()
         return Stop("the deposit amount", kUnreadable);
     std::cin.ignore(1);
 
-    newBalance = AddDeposit(currBalance, newDeposit);
+    const double newBalance = AddDeposit(currBalance, newDeposit);
     if (!std::isfinite(newBalance))
         return Stop("the new balance", " is too large to show.");
 
