@@ -4,6 +4,7 @@
 #include "replay.hpp"
 #include "teller_process.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
