@@ -11,6 +11,10 @@ inline const std::string kBalancePrompt = "Please enter your current bank balanc
 inline const std::string kDepositPrompt = "\n\nPlease enter your deposit amount....";
 inline const std::string kBothPrompts = kBanner + kBalancePrompt + kDepositPrompt;
 
+// The whole standard output of a run that stops after the balance prompt or after the deposit prompt.
+inline const std::string kStoppedAtBalance = kBanner + kBalancePrompt + "\n\n";
+inline const std::string kStoppedAtDeposit = kBothPrompts + "\n\n";
+
 inline const std::string kBalanceUnreadable =
     "Error: the current bank balance could not be read. Please enter a number such as 100 or 50.25.\n";
 inline const std::string kDepositUnreadable =

@@ -44,14 +44,14 @@ const Dialogue kDialogues[] = {
     {"InputEndsWithoutLineFeed", "100\n50", Deposited("150.00"), "", 0},
     {"ZeroAndZero", "0\n0\n", Deposited("0.00"), "", 0},
 
-    {"NoInputAtAll", "", kBanner + kBalancePrompt + "\n\n", kBalanceUnreadable, 1},
-    {"DollarSignBeforeBalance", "$100\n50\n", kBanner + kBalancePrompt + "\n\n", kBalanceUnreadable, 1},
-    {"BalanceBeyondADouble", "1e400\n50\n", kBanner + kBalancePrompt + "\n\n", kBalanceUnreadable, 1},
-    {"InputEndsAfterBalance", "100\n", kBothPrompts + "\n\n", kDepositUnreadable, 1},
-    {"WordForDeposit", "100\nfifty\n", kBothPrompts + "\n\n", kDepositUnreadable, 1},
-    {"DepositBeyondADouble", "100\n-1e400\n", kBothPrompts + "\n\n", kDepositUnreadable, 1},
-    {"SumBeyondADouble", "1.7e308\n1.7e308\n", kBothPrompts + "\n\n", kTooLarge, 1},
-    {"NegativeSumBeyondADouble", "-1.7e308 -1.7e308\n", kBothPrompts + "\n\n", kTooLarge, 1},
+    {"NoInputAtAll", "", kStoppedAtBalance, kBalanceUnreadable, 1},
+    {"DollarSignBeforeBalance", "$100\n50\n", kStoppedAtBalance, kBalanceUnreadable, 1},
+    {"BalanceBeyondADouble", "1e400\n50\n", kStoppedAtBalance, kBalanceUnreadable, 1},
+    {"InputEndsAfterBalance", "100\n", kStoppedAtDeposit, kDepositUnreadable, 1},
+    {"WordForDeposit", "100\nfifty\n", kStoppedAtDeposit, kDepositUnreadable, 1},
+    {"DepositBeyondADouble", "100\n-1e400\n", kStoppedAtDeposit, kDepositUnreadable, 1},
+    {"SumBeyondADouble", "1.7e308\n1.7e308\n", kStoppedAtDeposit, kTooLarge, 1},
+    {"NegativeSumBeyondADouble", "-1.7e308 -1.7e308\n", kStoppedAtDeposit, kTooLarge, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Teller, DialogueTest, testing::ValuesIn(kDialogues),

@@ -33,8 +33,8 @@ std::string RandomInput(std::mt19937_64& rng)
             std::regex_match(run.out.substr(kBothPrompts.size()), kResultLine))
             return ::testing::AssertionSuccess();
     } else {
-        bool balanceRefused = run.out == kBanner + kBalancePrompt + "\n\n" && run.err == kBalanceUnreadable;
-        bool depositRefused = run.out == kBothPrompts + "\n\n" && (run.err == kDepositUnreadable || run.err == kTooLarge);
+        bool balanceRefused = run.out == kStoppedAtBalance && run.err == kBalanceUnreadable;
+        bool depositRefused = run.out == kStoppedAtDeposit && (run.err == kDepositUnreadable || run.err == kTooLarge);
         if (balanceRefused || depositRefused)
             return ::testing::AssertionSuccess();
     }
