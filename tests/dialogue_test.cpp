@@ -66,8 +66,7 @@ TEST_P(UnwritableOutputTest, IsReportedAsAFailure)
     EXPECT_EQ(Describe(run.ending), Describe({true, 1}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Teller, UnwritableOutputTest,
-                         testing::Values(StandardOutput::DevFull, StandardOutput::Closed),
+INSTANTIATE_TEST_SUITE_P(Teller, UnwritableOutputTest, testing::Values(StandardOutput::DevFull, StandardOutput::Closed),
                          [](const auto& info) {
                              return info.param == StandardOutput::DevFull ? "FullDisk" : "ClosedOutput";
                          });

@@ -57,4 +57,4 @@ struct Outcome {
 
 // One whole run: types `input`, closes standard input and waits for the end.
 Outcome RunTeller(std::string_view input, StandardOutput output = StandardOutput::Pipe,
-              std::chrono::milliseconds limit = std::chrono::seconds(20));
+                  std::chrono::milliseconds limit = std::chrono::seconds(20));
