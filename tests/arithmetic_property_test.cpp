@@ -18,7 +18,7 @@ std::int64_t RandomCents(std::mt19937_64& rng)
     for (int digits = std::uniform_int_distribution<int>(0, 14)(rng); digits > 0; --digits)
         scale *= 10;
     std::int64_t cents = std::uniform_int_distribution<std::int64_t>(0, std::min(scale, kMaxCents))(rng);
-    return rng() % 2 ? -cents : cents;
+    return rng() % 2 != 0 ? -cents : cents;
 }
 
 std::string Cents(std::int64_t cents)

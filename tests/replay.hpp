@@ -34,7 +34,7 @@ inline std::string Escaped(std::string_view bytes)
             text += static_cast<char>(byte);
         else {
             char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x\"\"", byte);
+            std::snprintf(hex, sizeof hex, R"(\x%02x"")", byte);
             text += hex;
         }
     }

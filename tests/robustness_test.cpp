@@ -17,7 +17,7 @@ std::string RandomInput(std::mt19937_64& rng)
     static const std::string kNear = "0123456789012345+-..eE ,\n\n\t\r";
     std::string input(std::uniform_int_distribution<size_t>(0, 40)(rng), '\0');
     for (char& byte : input)
-        byte = rng() % 4 ? kNear[rng() % kNear.size()] : static_cast<char>(rng() % 256);
+        byte = rng() % 4 != 0 ? kNear[rng() % kNear.size()] : static_cast<char>(rng() % 256);
     return input;
 }
 
@@ -76,7 +76,7 @@ TEST(Robustness, UnwritableOutputNeverSucceeds)
     const std::string errors[] = {kBalanceUnreadable, kDepositUnreadable, kTooLarge, kOutputFailed};
 
     for (int i = 0; i < 300 && !HasFailure(); ++i) {
-        std::string input = rng() % 2 ? RandomInput(rng) : "100\n50\n";
+        std::string input = rng() % 2 != 0 ? RandomInput(rng) : "100\n50\n";
         Outcome run = RunTeller(input, StandardOutput::DevFull);
         SCOPED_TRACE("typed " + Escaped(input));
         EXPECT_EQ(Describe(run.ending), Describe({true, 1}));

@@ -12,8 +12,6 @@
 #include <thread>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace {
 
 void Check(bool ok, const char* what)
@@ -131,27 +129,29 @@ bool TellerProcess::Pump(std::string_view& toWrite, Clock::time_point deadline, 
         Check(ready >= 0, "poll");
         if (ready == 0)
             return false;
-        for (nfds_t i = 0; i < count; ++i) {
-            if (fds[i].revents == 0)
-                continue;
-            if (fds[i].fd == in_) {
-                ssize_t written = write(in_, toWrite.data(), toWrite.size());
-                if (written < 0 && errno == EPIPE)
-                    toWrite = {};  // the child has stopped reading; the rest is moot
-                else if (written > 0)
-                    toWrite.remove_prefix(static_cast<size_t>(written));
-                continue;
-            }
-            char buffer[65536];
-            ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
-            if (got <= 0) {
-                CloseFd(fds[i].fd == out_fd_ ? out_fd_ : err_fd_);
-                continue;
-            }
-            (fds[i].fd == out_fd_ ? out_ : err_).append(buffer, static_cast<size_t>(got));
-        }
+        for (nfds_t i = 0; i < count; ++i)
+            if (fds[i].revents != 0)
+                Serve(fds[i].fd, toWrite);
     }
     return true;
+}
+
+void TellerProcess::Serve(int fd, std::string_view& toWrite)
+{
+    if (fd == in_) {
+        ssize_t written = write(in_, toWrite.data(), toWrite.size());
+        if (written < 0 && errno == EPIPE)
+            toWrite = {};  // the child has stopped reading; the rest is moot
+        else if (written > 0)
+            toWrite.remove_prefix(static_cast<size_t>(written));
+        return;
+    }
+    char buffer[65536];
+    ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got <= 0)
+        CloseFd(fd == out_fd_ ? out_fd_ : err_fd_);
+    else
+        (fd == out_fd_ ? out_ : err_).append(buffer, static_cast<size_t>(got));
 }
 
 bool TellerProcess::Type(std::string_view bytes, Clock::time_point deadline)

@@ -32,13 +32,15 @@ public:
     Ending Finish(Clock::time_point deadline);
 
     void CloseInput();
-    const std::string& Out() const { return out_; }
-    const std::string& Err() const { return err_; }
+    [[nodiscard]] const std::string& Out() const { return out_; }
+    [[nodiscard]] const std::string& Err() const { return err_; }
 
 private:
     // Moves bytes between the child's pipes until `done` holds or the deadline passes.
     template <typename Done>
     bool Pump(std::string_view& toWrite, Clock::time_point deadline, Done done);
+    // Writes what the child takes of `toWrite` when `fd` is its input, else reads what it wrote on `fd`.
+    void Serve(int fd, std::string_view& toWrite);
 
     pid_t pid_ = -1;
     int in_ = -1;
