@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -31,6 +32,13 @@ int MillisecondsLeft(TellerProcess::Clock::time_point deadline)
 {
     auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - TellerProcess::Clock::now());
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+// The teller of this build, or another one named in TELLER_UNDER_TEST, such as the release build.
+std::string ProgramUnderTest()
+{
+    const char* chosen = std::getenv("TELLER_UNDER_TEST");
+    return chosen != nullptr && *chosen != '\0' ? chosen : TELLER_PATH;
 }
 
 }  // namespace
@@ -79,9 +87,9 @@ TellerProcess::TellerProcess(StandardOutput output)
     posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
-    char path[] = TELLER_PATH;
-    char* argv[] = {path, nullptr};
-    int spawned = posix_spawn(&pid_, path, &actions, &attributes, argv, environ);
+    std::string path = ProgramUnderTest();
+    char* argv[] = {path.data(), nullptr};
+    int spawned = posix_spawn(&pid_, path.c_str(), &actions, &attributes, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
 
@@ -95,7 +103,7 @@ TellerProcess::TellerProcess(StandardOutput output)
     if (output != StandardOutput::Pipe)
         CloseFd(out_fd_);
     errno = spawned;
-    Check(spawned == 0, "posix_spawn " TELLER_PATH);
+    Check(spawned == 0, ("posix_spawn " + path).c_str());
 }
 
 TellerProcess::~TellerProcess()
