@@ -18,7 +18,7 @@ TEST_P(DocumentationTest, QuotesEveryErrorLineAsTheProgramWritesIt)
     text << file.rdbuf();
 
     for (const std::string& error : {kBalanceUnreadable, kDepositUnreadable, kTooLarge, kOutputFailed}) {
-        std::string line = error.substr(0, error.size() - 1);  // without its line feed
+        std::string line = error.substr(0, error.find_first_of("\r\n"));  // without its line end
         EXPECT_NE(text.str().find(line), std::string::npos) << GetParam() << " does not quote: " << line;
     }
 }

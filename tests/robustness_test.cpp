@@ -24,7 +24,7 @@ std::string RandomInput(std::mt19937_64& rng)
 // The whole standard output and standard error that a run may end with.
 ::testing::AssertionResult IsAWellFormedEnding(const Outcome& run)
 {
-    static const std::regex kResultLine(R"(\n\nYour new balance is now \$-?[0-9]+\.[0-9]{2}\n\n\n\n)");
+    static const std::regex kResultLine(Shown("\n\nYour new balance is now \\$-?[0-9]+\\.[0-9]{2}\n\n\n\n"));
     if (!run.ending.exited || (run.ending.status != 0 && run.ending.status != 1))
         return ::testing::AssertionFailure() << Describe(run.ending);
 

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -34,11 +35,20 @@ int MillisecondsLeft(TellerProcess::Clock::time_point deadline)
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
-// The teller of this build, or another one named in TELLER_UNDER_TEST, such as the release build.
-std::string ProgramUnderTest()
+// The teller of this build, or another one named in TELLER_UNDER_TEST, such as
+// the release build; a foreign one behind the words of its launcher.
+std::vector<std::string> CommandUnderTest()
 {
+    std::vector<std::string> command;
+    std::string_view launcher = TELLER_LAUNCHER;
+    while (!launcher.empty()) {
+        std::string_view word = launcher.substr(0, launcher.find('\037'));
+        command.emplace_back(word);
+        launcher.remove_prefix(std::min(launcher.size(), word.size() + 1));
+    }
     const char* chosen = std::getenv("TELLER_UNDER_TEST");
-    return chosen != nullptr && *chosen != '\0' ? chosen : TELLER_PATH;
+    command.emplace_back(chosen != nullptr && *chosen != '\0' ? chosen : TELLER_PATH);
+    return command;
 }
 
 }  // namespace
@@ -87,9 +97,12 @@ TellerProcess::TellerProcess(StandardOutput output)
     posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
-    std::string path = ProgramUnderTest();
-    char* argv[] = {path.data(), nullptr};
-    int spawned = posix_spawn(&pid_, path.c_str(), &actions, &attributes, argv, environ);
+    std::vector<std::string> command = CommandUnderTest();
+    std::vector<char*> argv;
+    for (std::string& word : command)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    int spawned = posix_spawnp(&pid_, argv[0], &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
 
@@ -103,7 +116,7 @@ TellerProcess::TellerProcess(StandardOutput output)
     if (output != StandardOutput::Pipe)
         CloseFd(out_fd_);
     errno = spawned;
-    Check(spawned == 0, ("posix_spawn " + path).c_str());
+    Check(spawned == 0, ("posix_spawn " + command.front()).c_str());
 }
 
 TellerProcess::~TellerProcess()
