@@ -1,0 +1,113 @@
+# Warnings, hardening, dead-code removal and the static link, each option
+# checked against this toolchain before it is used: the ELF and GNU ld options
+# that Linux takes are unknown to the linkers of Windows and macOS. An option
+# that passes only with a warning ("-z pack-relative-relocs ignored") counts as
+# unknown, so that no build prints a linker warning.
+include(CheckCXXCompilerFlag)
+include(CheckCXXSourceCompiles)
+include(CheckCXXSourceRuns)
+include(CheckPIESupported)
+
+set(teller_link_failures FAIL_REGEX "[Ww]arning" "[Uu]nrecogni[sz]ed" "[Uu]nknown" "[Ii]gnored")
+
+# Sets `result` to the options of ARGN that this compiler takes.
+function(teller_known_compile_options result)
+    set(known "")
+    foreach(option IN LISTS ARGN)
+        string(MAKE_C_IDENTIFIER "TELLER_COMPILES_${option}" known_var)
+        check_cxx_compiler_flag("${option}" ${known_var})
+        if(${known_var})
+            list(APPEND known "${option}")
+        else()
+            set_property(GLOBAL APPEND PROPERTY TELLER_LEFT_OUT "${option}")
+        endif()
+    endforeach()
+    set(${result} "${known}" PARENT_SCOPE)
+endfunction()
+
+# Sets `result` to the link options of ARGN that this linker takes without a word.
+function(teller_known_link_options result)
+    set(known "")
+    foreach(option IN LISTS ARGN)
+        string(MAKE_C_IDENTIFIER "TELLER_LINKS_${option}" known_var)
+        set(CMAKE_REQUIRED_LINK_OPTIONS "${option}")
+        set(CMAKE_REQUIRED_QUIET ON)
+        check_cxx_source_compiles("int main() { return 0; }" ${known_var} ${teller_link_failures})
+        if(${known_var})
+            list(APPEND known "${option}")
+        else()
+            string(REGEX REPLACE "^LINKER:" "" shown "${option}")
+            string(REPLACE "," " " shown "${shown}")
+            set_property(GLOBAL APPEND PROPERTY TELLER_LEFT_OUT "${shown}")
+        endif()
+    endforeach()
+    set(${result} "${known}" PARENT_SCOPE)
+endfunction()
+
+# A static link keeps the C++ runtime from being bound at every start. On ELF
+# it is a static PIE, which keeps address-space randomisation; a PE image is
+# relocatable anyway. The ELF check runs what it links (under the emulator when
+# cross-building), as a sanitizer runtime links statically but then crashes.
+function(teller_static_link_options result)
+    set(${result} "" PARENT_SCOPE)
+    if(WIN32)
+        teller_known_link_options(static -static)
+    elseif(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+        message(STATUS "teller: nothing here can run a cross-built check; linking dynamically")
+    else()
+        teller_known_link_options(packed LINKER:-z,pack-relative-relocs)
+        set(CMAKE_REQUIRED_FLAGS -fPIE)
+        set(CMAKE_REQUIRED_LINK_OPTIONS -static-pie ${packed})
+        set(CMAKE_REQUIRED_QUIET ON)
+        check_cxx_source_runs([[
+            #include <iostream>
+            int main() { std::cout << 1.5; return std::cout.flush() ? 0 : 1; }
+        ]] TELLER_STATIC_PIE_RUNS)
+        if(TELLER_STATIC_PIE_RUNS)
+            set(static -static-pie ${packed})
+        endif()
+    endif()
+    set(${result} "${static}" PARENT_SCOPE)
+endfunction()
+
+function(teller_use_toolchain_options target)
+    target_compile_options(${target} PRIVATE
+        $<$<CXX_COMPILER_ID:GNU,Clang,AppleClang>:-Wall -Wextra -Wpedantic>
+        $<$<CXX_COMPILER_ID:MSVC>:/W4>)
+
+    if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+        # The hardening that Debian gives its packages. Fortification needs the
+        # optimiser; mingw-w64 needs the stack protector at the link as well, for
+        # its runtime. Sections that nothing uses are dropped at the link.
+        teller_known_compile_options(compile -fstack-protector-strong -ffunction-sections -fdata-sections)
+        target_compile_options(${target} PRIVATE ${compile})
+        target_compile_definitions(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
+        teller_known_link_options(link
+            -fstack-protector-strong LINKER:-z,relro LINKER:-z,now LINKER:-z,noexecstack LINKER:--gc-sections)
+        target_link_options(${target} PRIVATE ${link})
+    endif()
+
+    if(TELLER_STATIC)
+        teller_static_link_options(static)
+    endif()
+    if(static)
+        target_link_options(${target} PRIVATE ${static})
+        list(JOIN static " " shown)
+        message(STATUS "teller: linking statically: ${shown}")
+    else()
+        if(TELLER_STATIC)
+            message(STATUS "teller: a static link does not build or run with these flags; linking dynamically")
+        else()
+            message(STATUS "teller: linking dynamically, as TELLER_STATIC is OFF")
+        endif()
+        # Only a dynamic link may get -pie from CMake: after -static-pie it would undo it.
+        check_pie_supported(LANGUAGES CXX)
+    endif()
+
+    get_property(left_out GLOBAL PROPERTY TELLER_LEFT_OUT)
+    if(left_out)
+        list(JOIN left_out ", " left_out)
+        message(STATUS "teller: this toolchain lacks, so the build goes without: ${left_out}")
+    endif()
+    set(TELLER_LINKED_STATICALLY "${static}" PARENT_SCOPE)
+endfunction()
