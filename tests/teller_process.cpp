@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
@@ -40,12 +41,9 @@ int MillisecondsLeft(TellerProcess::Clock::time_point deadline)
 std::vector<std::string> CommandUnderTest()
 {
     std::vector<std::string> command;
-    std::string_view launcher = TELLER_LAUNCHER;
-    while (!launcher.empty()) {
-        std::string_view word = launcher.substr(0, launcher.find('\037'));
-        command.emplace_back(word);
-        launcher.remove_prefix(std::min(launcher.size(), word.size() + 1));
-    }
+    std::istringstream launcher(TELLER_LAUNCHER);
+    for (std::string word; std::getline(launcher, word, '\037');)
+        command.push_back(word);
     const char* chosen = std::getenv("TELLER_UNDER_TEST");
     command.emplace_back(chosen != nullptr && *chosen != '\0' ? chosen : TELLER_PATH);
     return command;
@@ -99,6 +97,7 @@ TellerProcess::TellerProcess(StandardOutput output)
 
     std::vector<std::string> command = CommandUnderTest();
     std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
     for (std::string& word : command)
         argv.push_back(word.data());
     argv.push_back(nullptr);
