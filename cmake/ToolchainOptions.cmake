@@ -10,29 +10,20 @@ include(CheckPIESupported)
 
 set(teller_link_failures FAIL_REGEX "[Ww]arning" "[Uu]nrecogni[sz]ed" "[Uu]nknown" "[Ii]gnored")
 
-# Sets `result` to the options of ARGN that this compiler takes.
-function(teller_known_compile_options result)
+# Sets `result` to the options of ARGN that this toolchain takes without a
+# word, as compile or as link options (`kind` COMPILE or LINK). The others
+# are named in one status line at the end.
+function(teller_known_options result kind)
     set(known "")
     foreach(option IN LISTS ARGN)
-        string(MAKE_C_IDENTIFIER "TELLER_COMPILES_${option}" known_var)
-        check_cxx_compiler_flag("${option}" ${known_var})
-        if(${known_var})
-            list(APPEND known "${option}")
+        string(MAKE_C_IDENTIFIER "TELLER_${kind}S_${option}" known_var)
+        if(kind STREQUAL "COMPILE")
+            check_cxx_compiler_flag("${option}" ${known_var})
         else()
-            set_property(GLOBAL APPEND PROPERTY TELLER_LEFT_OUT "${option}")
+            set(CMAKE_REQUIRED_LINK_OPTIONS "${option}")
+            set(CMAKE_REQUIRED_QUIET ON)
+            check_cxx_source_compiles("int main() { return 0; }" ${known_var} ${teller_link_failures})
         endif()
-    endforeach()
-    set(${result} "${known}" PARENT_SCOPE)
-endfunction()
-
-# Sets `result` to the link options of ARGN that this linker takes without a word.
-function(teller_known_link_options result)
-    set(known "")
-    foreach(option IN LISTS ARGN)
-        string(MAKE_C_IDENTIFIER "TELLER_LINKS_${option}" known_var)
-        set(CMAKE_REQUIRED_LINK_OPTIONS "${option}")
-        set(CMAKE_REQUIRED_QUIET ON)
-        check_cxx_source_compiles("int main() { return 0; }" ${known_var} ${teller_link_failures})
         if(${known_var})
             list(APPEND known "${option}")
         else()
@@ -50,9 +41,9 @@ endfunction()
 # cross-building), as a sanitizer runtime links statically but then crashes.
 function(teller_static_link_options result)
     if(WIN32)
-        teller_known_link_options(static -static)
+        teller_known_options(static LINK -static)
     elseif(NOT CMAKE_CROSSCOMPILING OR CMAKE_CROSSCOMPILING_EMULATOR)
-        teller_known_link_options(packed LINKER:-z,pack-relative-relocs)
+        teller_known_options(packed LINK LINKER:-z,pack-relative-relocs)
         set(CMAKE_REQUIRED_FLAGS -fPIE)
         set(CMAKE_REQUIRED_LINK_OPTIONS -static-pie ${packed})
         set(CMAKE_REQUIRED_QUIET ON)
@@ -76,10 +67,10 @@ function(teller_use_toolchain_options target)
         # The hardening that Debian gives its packages. Fortification needs the
         # optimiser; mingw-w64 needs the stack protector at the link as well, for
         # its runtime. Sections that nothing uses are dropped at the link.
-        teller_known_compile_options(compile -fstack-protector-strong -ffunction-sections -fdata-sections)
+        teller_known_options(compile COMPILE -fstack-protector-strong -ffunction-sections -fdata-sections)
         target_compile_options(${target} PRIVATE ${compile})
         target_compile_definitions(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
-        teller_known_link_options(link
+        teller_known_options(link LINK
             -fstack-protector-strong LINKER:-z,relro LINKER:-z,now LINKER:-z,noexecstack LINKER:--gc-sections)
         target_link_options(${target} PRIVATE ${link})
     endif()
