@@ -68,9 +68,11 @@ if(CPACK_TELLER_STATIC_COMPILER)
     file(INSTALL "${source}/debian/teller.lintian-overrides" DESTINATION "${root}/usr/share/lintian/overrides")
     file(RENAME "${root}/usr/share/lintian/overrides/teller.lintian-overrides" "${root}/usr/share/lintian/overrides/teller")
 else()
-    # dpkg-shlibdeps wants a debian/control beside it, as in a source package.
+    # dpkg-shlibdeps works in a source package, with a debian/control, on a
+    # package tree that has its DEBIAN folder.
     set(work "${CPACK_TOPLEVEL_DIRECTORY}/shlibdeps")
     file(WRITE "${work}/debian/control" "Source: teller\n\nPackage: teller\nArchitecture: any\n")
+    file(MAKE_DIRECTORY "${root}/DEBIAN")
     execute_process(COMMAND dpkg-shlibdeps -O "${root}/usr/${CPACK_TELLER_PROGRAM}" WORKING_DIRECTORY "${work}"
         OUTPUT_VARIABLE depends OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
     string(REGEX REPLACE "^shlibs:Depends=" "Depends: " depends "${depends}")
@@ -85,6 +87,7 @@ execute_process(COMMAND "${CPACK_TELLER_STRIP}" --remove-section=.comment --remo
 # the size and checksums of what is installed, in a fixed order.
 execute_process(COMMAND chmod -R u+rwX,go=rX "${root}" COMMAND_ERROR_IS_FATAL ANY)
 file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE "${root}" "${root}/*")
+list(FILTER entries EXCLUDE REGEX "^DEBIAN(/|$)")
 list(SORT entries)
 set(kib 0)
 set(md5sums "")
