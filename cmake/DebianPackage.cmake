@@ -24,6 +24,9 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
     set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
 endif()
 
+# The package's control files go in DEBIAN, where dpkg-shlibdeps looks for it too.
+file(MAKE_DIRECTORY "${root}/DEBIAN")
+
 # Documentation: the changelog and the manual pages compressed without a
 # name or time in the gzip header, and the licence in Debian's format.
 set(doc "${root}/usr/share/doc/teller")
@@ -65,14 +68,12 @@ if(CPACK_TELLER_STATIC_COMPILER)
     list(SORT sources)
     list(JOIN sources ", " sources)
     string(APPEND fields "Built-Using: ${sources}\n")
-    file(INSTALL "${source}/debian/teller.lintian-overrides" DESTINATION "${root}/usr/share/lintian/overrides")
-    file(RENAME "${root}/usr/share/lintian/overrides/teller.lintian-overrides" "${root}/usr/share/lintian/overrides/teller")
+    configure_file("${source}/debian/teller.lintian-overrides" "${root}/usr/share/lintian/overrides/teller" COPYONLY)
 else()
     # dpkg-shlibdeps works in a source package, with a debian/control, on a
     # package tree that has its DEBIAN folder.
     set(work "${CPACK_TOPLEVEL_DIRECTORY}/shlibdeps")
     file(WRITE "${work}/debian/control" "Source: teller\n\nPackage: teller\nArchitecture: any\n")
-    file(MAKE_DIRECTORY "${root}/DEBIAN")
     execute_process(COMMAND dpkg-shlibdeps -O "${root}/usr/${CPACK_TELLER_PROGRAM}" WORKING_DIRECTORY "${work}"
         OUTPUT_VARIABLE depends OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
     string(REGEX REPLACE "^shlibs:Depends=" "Depends: " depends "${depends}")
@@ -83,9 +84,7 @@ endif()
 execute_process(COMMAND "${CPACK_TELLER_STRIP}" --remove-section=.comment --remove-section=.note
     "${root}/usr/${CPACK_TELLER_PROGRAM}" COMMAND_ERROR_IS_FATAL ANY)
 
-# Modes as Debian's tools give them, whatever umask the build ran under, and
-# the size and checksums of what is installed, in a fixed order.
-execute_process(COMMAND chmod -R u+rwX,go=rX "${root}" COMMAND_ERROR_IS_FATAL ANY)
+# The size and checksums of what is installed, in a fixed order.
 file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE "${root}" "${root}/*")
 list(FILTER entries EXCLUDE REGEX "^DEBIAN(/|$)")
 list(SORT entries)
@@ -103,7 +102,6 @@ foreach(entry IN LISTS entries)
 endforeach()
 
 string(REGEX REPLACE "\n" "\n " description "${CPACK_PACKAGE_DESCRIPTION}")
-file(MAKE_DIRECTORY "${root}/DEBIAN")
 file(WRITE "${root}/DEBIAN/md5sums" "${md5sums}")
 file(WRITE "${root}/DEBIAN/control"
     "Package: teller\n"
@@ -112,11 +110,12 @@ file(WRITE "${root}/DEBIAN/control"
     "Maintainer: ${maintainer}\n"
     "Installed-Size: ${kib}\n"
     "${fields}"
-    "Section: ${CPACK_TELLER_SECTION}\n"
+    "Section: utils\n"
     "Priority: optional\n"
     "Description: ${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n"
     " ${description}\n")
-execute_process(COMMAND chmod -R u+rwX,go=rX "${root}/DEBIAN" COMMAND_ERROR_IS_FATAL ANY)
+# Modes as Debian's tools give them, whatever umask the build ran under.
+execute_process(COMMAND chmod -R u+rwX,go=rX "${root}" COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND touch --no-dereference --date=@$ENV{SOURCE_DATE_EPOCH} ${entries} DEBIAN DEBIAN/control
     DEBIAN/md5sums . WORKING_DIRECTORY "${root}" COMMAND_ERROR_IS_FATAL ANY)
 

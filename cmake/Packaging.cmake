@@ -20,7 +20,6 @@ else()
     set(CPACK_TELLER_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
     set(CPACK_TELLER_PROGRAM "${CMAKE_INSTALL_BINDIR}/teller")
     set(CPACK_TELLER_STRIP "${CMAKE_STRIP}")
-    set(CPACK_TELLER_SECTION utils)
     # A static program holds the C and C++ runtimes; the package names their sources.
     if(TELLER_LINKED_STATICALLY)
         set(CPACK_TELLER_STATIC_COMPILER "${CMAKE_CXX_COMPILER}")
