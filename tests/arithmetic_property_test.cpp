@@ -37,7 +37,11 @@ std::string Typed(std::int64_t cents, std::mt19937_64& rng)
     std::int64_t dollars = magnitude / 100;
     std::int64_t rest = magnitude % 100;
 
-    std::string text = cents < 0 ? "-" : (cents > 0 && chance() ? "+" : "");
+    std::string text;
+    if (cents < 0)
+        text = "-";
+    else if (cents > 0 && chance())
+        text = "+";
     if (chance())
         text += "00";
     if (dollars != 0 || rest == 0 || !chance())
