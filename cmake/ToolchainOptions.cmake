@@ -74,6 +74,12 @@ function(teller_use_toolchain_options target)
             -fstack-protector-strong LINKER:-z,relro LINKER:-z,now LINKER:-z,noexecstack LINKER:--gc-sections)
         target_link_options(${target} PRIVATE ${link})
     endif()
+    if(WIN32)
+        # A PE header holds the time of the link unless told not to; without
+        # it, the same source gives the same teller.exe.
+        teller_known_options(untimed LINK LINKER:--no-insert-timestamp)
+        target_link_options(${target} PRIVATE ${untimed})
+    endif()
 
     if(TELLER_STATIC)
         teller_static_link_options(static)
@@ -97,5 +103,4 @@ function(teller_use_toolchain_options target)
         list(JOIN left_out ", " left_out)
         message(STATUS "teller: this toolchain lacks, so the build goes without: ${left_out}")
     endif()
-    set(TELLER_LINKED_STATICALLY "${static}" PARENT_SCOPE)
 endfunction()
