@@ -1,14 +1,15 @@
 # `cpack` makes a zip of teller.exe with the README and the licence. The Debian
 # package is built by Debian's own tools, from debian/.
 if(WIN32)
-    set(CPACK_GENERATOR ZIP)
     set(CPACK_SYSTEM_NAME win64)
     set(CPACK_STRIP_FILES ON)
-    set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_LIST_DIR}/ReproducibleZip.cmake")
+    # CPack's own ZIP takes the files in the order that the file system lists
+    # them, which differs between file systems: cmake/WindowsZip.cmake packs
+    # CPack's staged install instead.
+    set(CPACK_GENERATOR External)
+    set(CPACK_EXTERNAL_ENABLE_STAGING ON)
+    set(CPACK_EXTERNAL_PACKAGE_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/WindowsZip.cmake")
+    set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_LIST_DIR}/SourceTime.cmake")
     set(CPACK_TELLER_CHANGELOG "${PROJECT_SOURCE_DIR}/debian/changelog")
-    # Entries owned by root, not by whoever packs them: CMake 4.3 and later
-    # take these; earlier ones write the packer's ids.
-    set(CPACK_ARCHIVE_UID 0)
-    set(CPACK_ARCHIVE_GID 0)
     include(CPack)
 endif()

@@ -1,6 +1,7 @@
-# CPack reads this before it packs: the same source gives the same zip, packed
-# anywhere, at any time. CPack dates every entry SOURCE_DATE_EPOCH, which is
-# the time of the newest changelog entry unless it is set already.
+# CPack reads this before it stages and packs: every time it writes is the
+# time of the source, the newest changelog entry, unless SOURCE_DATE_EPOCH is
+# set already. The zip's entries take it, and so does the PE header of the
+# teller.exe that strip writes for the zip.
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
     execute_process(COMMAND dpkg-parsechangelog -l "${CPACK_TELLER_CHANGELOG}" -STimestamp
         OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
