@@ -39,7 +39,8 @@ endfunction()
 # it is a static PIE, which keeps address-space randomisation; a PE image is
 # relocatable anyway. The ELF check runs what it links (under the emulator when
 # cross-building), as a sanitizer runtime links statically but then crashes.
-function(teller_static_link_options result)
+# Sets `result` to the options, and `why` to the reason when there are none.
+function(teller_static_link_options result why)
     if(WIN32)
         teller_known_options(static LINK -static)
     elseif(NOT CMAKE_CROSSCOMPILING OR CMAKE_CROSSCOMPILING_EMULATOR)
@@ -51,11 +52,42 @@ function(teller_static_link_options result)
             #include <iostream>
             int main() { std::cout << 1.5; return std::cout.flush() ? 0 : 1; }
         ]] TELLER_STATIC_PIE_RUNS)
-        if(TELLER_STATIC_PIE_RUNS)
+        # A check that could not run its program (no emulator, one that does
+        # not start) says FAILED_TO_RUN, which if() would take for true.
+        if(TELLER_STATIC_PIE_RUNS STREQUAL "1")
             set(static -static-pie ${packed})
+        elseif(TELLER_STATIC_PIE_RUNS STREQUAL "FAILED_TO_RUN")
+            set(reason "the emulator (${CMAKE_CROSSCOMPILING_EMULATOR}) could not start a static PIE to check it")
+        else()
+            set(reason "a static PIE does not build, or does not run, with these flags")
         endif()
+    else()
+        set(reason "a cross build without an emulator cannot check that a static PIE runs")
+    endif()
+    if(WIN32 AND NOT static)
+        set(reason "this toolchain cannot link statically")
     endif()
     set(${result} "${static}" PARENT_SCOPE)
+    set(${why} "${reason}" PARENT_SCOPE)
+endfunction()
+
+# _FORTIFY_SOURCE=2 where the build optimises, unless the compiler or the
+# flags define a level already: a distribution's g++ may set 3 by itself, a
+# packager may pass it, and a second definition would only warn and lower it.
+function(teller_fortify target)
+    set(CMAKE_REQUIRED_FLAGS -O2)
+    set(CMAKE_REQUIRED_QUIET ON)
+    check_cxx_source_compiles([[
+        #ifdef _FORTIFY_SOURCE
+        #error the toolchain fortifies already
+        #endif
+        int main() { return 0; }
+    ]] TELLER_FORTIFY_UNSET)
+    if(TELLER_FORTIFY_UNSET)
+        target_compile_definitions(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
+    else()
+        message(STATUS "teller: the toolchain's flags set _FORTIFY_SOURCE, and the build keeps their level")
+    endif()
 endfunction()
 
 function(teller_use_toolchain_options target)
@@ -69,7 +101,7 @@ function(teller_use_toolchain_options target)
         # its runtime. Sections that nothing uses are dropped at the link.
         teller_known_options(compile COMPILE -fstack-protector-strong -ffunction-sections -fdata-sections)
         target_compile_options(${target} PRIVATE ${compile})
-        target_compile_definitions(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
+        teller_fortify(${target})
         teller_known_options(link LINK
             -fstack-protector-strong LINKER:-z,relro LINKER:-z,now LINKER:-z,noexecstack LINKER:--gc-sections)
         target_link_options(${target} PRIVATE ${link})
@@ -82,7 +114,7 @@ function(teller_use_toolchain_options target)
     endif()
 
     if(TELLER_STATIC)
-        teller_static_link_options(static)
+        teller_static_link_options(static why)
     endif()
     if(static)
         target_link_options(${target} PRIVATE ${static})
@@ -90,7 +122,7 @@ function(teller_use_toolchain_options target)
         message(STATUS "teller: linking statically: ${shown}")
     else()
         if(TELLER_STATIC)
-            message(STATUS "teller: a static link does not build, or does not run here, with these flags; linking dynamically")
+            message(STATUS "teller: ${why}; linking dynamically")
         else()
             message(STATUS "teller: linking dynamically, as TELLER_STATIC is OFF")
         endif()

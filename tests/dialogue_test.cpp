@@ -43,6 +43,12 @@ const Dialogue kDialogues[] = {
     {"SixteenDigitBalance", "999999999999999\n1\n", Deposited("1000000000000000.00"), "", 0},
     {"InputEndsWithoutLineFeed", "100\n50", Deposited("150.00"), "", 0},
     {"ZeroAndZero", "0\n0\n", Deposited("0.00"), "", 0},
+    {"LargestFiniteSum", "1.7976931348623157e308\n0\n",
+     Deposited("179769313486231570814527423731704356798070567525844996598917476803157260780028538760589558632766"
+               "878171540458953514382464234321326889464182768467546703537516986049910576551282076245490090389328"
+               "944075868508455133942304583236903222948165808559332123348274797826204144723168738177180919299881"
+               "250404026184124858368.00"),
+     "", 0},
 
     {"NoInputAtAll", "", kStoppedAtBalance, kBalanceUnreadable, 1},
     {"DollarSignBeforeBalance", "$100\n50\n", kStoppedAtBalance, kBalanceUnreadable, 1},

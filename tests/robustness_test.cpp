@@ -67,6 +67,16 @@ TEST(Robustness, LongInputsEndWellFormed)
         EXPECT_TRUE(IsAWellFormedEnding(RunTeller(input))) << "typed " << Escaped(input.substr(0, 40)) << "...";
 }
 
+// The first long input is more than a pipe holds: a teller that never reads
+// it must still fail by the deadline, not hold the write.
+TEST(Robustness, ChildThatNeverReadsEndsAtTheDeadline)
+{
+    auto deadline = TellerProcess::Clock::now() + std::chrono::seconds(1);
+    TellerProcess sleeper(StandardOutput::Pipe, {"sleep", "900"});
+    EXPECT_FALSE(sleeper.Type(std::string(1 << 20, '\n'), deadline));
+    EXPECT_EQ(Describe(sleeper.Finish(deadline)), "still running at the deadline");
+}
+
 // Whether the amounts can be read or not, output that cannot be written is a failure.
 TEST(Robustness, UnwritableOutputNeverSucceeds)
 {

@@ -60,7 +60,9 @@ std::string Describe(const Ending& ending)
     return std::string("killed by signal ") + strsignal(ending.status);
 }
 
-TellerProcess::TellerProcess(StandardOutput output)
+TellerProcess::TellerProcess(StandardOutput output) : TellerProcess(output, CommandUnderTest()) {}
+
+TellerProcess::TellerProcess(StandardOutput output, std::vector<std::string> command)
 {
     // A child that stops reading early must give us EPIPE, not kill the test.
     std::signal(SIGPIPE, SIG_IGN);
@@ -69,6 +71,9 @@ TellerProcess::TellerProcess(StandardOutput output)
     int out[2];
     int err[2];
     Check(pipe2(in, O_CLOEXEC) == 0 && pipe2(out, O_CLOEXEC) == 0 && pipe2(err, O_CLOEXEC) == 0, "pipe");
+    // A child that never reads must not hold a write past the deadline: our end
+    // never blocks, and poll waits for room until then.
+    Check(fcntl(in[1], F_SETFL, O_NONBLOCK) == 0, "fcntl");
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -95,13 +100,20 @@ TellerProcess::TellerProcess(StandardOutput output)
     posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
-    std::vector<std::string> command = CommandUnderTest();
     std::vector<char*> argv;
     argv.reserve(command.size() + 1);
     for (std::string& word : command)
         argv.push_back(word.data());
     argv.push_back(nullptr);
-    int spawned = posix_spawnp(&pid_, argv[0], &actions, &attributes, argv.data(), environ);
+    // The child starts as a shell would start it, without what a tool preloads
+    // into this process (reprotest's libfaketime, say): such a library opens
+    // files before main, and would take the descriptor that a case has closed.
+    std::vector<char*> env;
+    for (char** variable = environ; *variable != nullptr; ++variable)
+        if (std::strncmp(*variable, "LD_PRELOAD=", 11) != 0)
+            env.push_back(*variable);
+    env.push_back(nullptr);
+    int spawned = posix_spawnp(&pid_, argv[0], &actions, &attributes, argv.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
 
@@ -194,7 +206,6 @@ Ending TellerProcess::Finish(Clock::time_point deadline)
 {
     std::string_view nothing;
     Pump(nothing, deadline, [&] { return out_fd_ < 0 && err_fd_ < 0; });
-    Ending ending;
     // The child exits just after closing its outputs; waking often keeps that wait short.
     for (auto pause = std::chrono::microseconds(20);; pause = std::min(2 * pause, std::chrono::microseconds(5000))) {
         int status = 0;
@@ -202,12 +213,12 @@ Ending TellerProcess::Finish(Clock::time_point deadline)
         Check(got >= 0, "waitpid");
         if (got == pid_) {
             reaped_ = true;
-            ending.exited = WIFEXITED(status);
-            ending.status = ending.exited ? WEXITSTATUS(status) : WTERMSIG(status);
-            return ending;
+            if (WIFEXITED(status))
+                return {true, WEXITSTATUS(status)};
+            return {false, WTERMSIG(status)};
         }
         if (Clock::now() >= deadline)
-            return ending;  // the destructor kills it
+            return {false, 0};  // still running; the destructor kills it
         std::this_thread::sleep_for(pause);
     }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <vector>
 
 enum class StandardOutput { Pipe, DevFull, Closed };
 
@@ -21,6 +22,8 @@ public:
     using Clock = std::chrono::steady_clock;
 
     explicit TellerProcess(StandardOutput output = StandardOutput::Pipe);
+    // Starts `command` in its place: a stand-in that shows how the harness copes.
+    TellerProcess(StandardOutput output, std::vector<std::string> command);
     ~TellerProcess();
     TellerProcess(const TellerProcess&) = delete;
     TellerProcess& operator=(const TellerProcess&) = delete;
