@@ -1,5 +1,6 @@
 #include <cmath>
 #include <iostream>
+#include <limits>
 
 void DisplayBanner()
 {
@@ -13,8 +14,6 @@ double AddDeposit(double currBalance, double newDeposit)
     return currBalance + newDeposit;
 }
 
-const char* const kUnreadable = " could not be read. Please enter a number such as 100 or 50.25.";
-
 // Ends the dialogue early: closes the open prompt line, then says why.
 // std::cerr is tied to std::cout, so the prompt is shown before the error.
 int Stop(const char* what, const char* problem)
@@ -22,6 +21,15 @@ int Stop(const char* what, const char* problem)
     std::cout << "\n\n";
     std::cerr << "Error: " << what << problem << '\n';
     return 1;
+}
+
+// Why an amount was refused: a number beyond a double's range leaves the
+// largest double of its sign behind, anything else that is not a number 0.
+const char* Refusal(double amount)
+{
+    if (std::fabs(amount) == std::numeric_limits<double>::max())
+        return " is too large. Please enter an amount within about 1.8e308 of zero.";
+    return " could not be read. Please enter a number such as 100 or 50.25.";
 }
 
 int main()
@@ -35,18 +43,18 @@ int main()
     // No flush is needed before a read: std::cin flushes its tied std::cout first.
     std::cout << "Please enter your current bank balance....";
     if (!(std::cin >> currBalance))
-        return Stop("the current bank balance", kUnreadable);
+        return Stop("the current bank balance", Refusal(currBalance));
     // Drops the line end of the answer, or the blank or comma between two amounts on one line.
     std::cin.ignore(1);
 
     std::cout << "\n\nPlease enter your deposit amount....";
     if (!(std::cin >> newDeposit))
-        return Stop("the deposit amount", kUnreadable);
+        return Stop("the deposit amount", Refusal(newDeposit));
     std::cin.ignore(1);
 
     const double newBalance = AddDeposit(currBalance, newDeposit);
     if (!std::isfinite(newBalance))
-        return Stop("the new balance", " is too large to show.");
+        return Stop("the new balance", " cannot be shown: it lies more than about 1.8e308 from zero.");
 
     std::cout << "\n\nYour new balance is now $" << std::fixed << newBalance << "\n\n\n\n";
 

@@ -1,9 +1,19 @@
 #include "dialogue.hpp"
 #include "teller_process.hpp"
 
+#include <clocale>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
+
+// Said once at the start, so that a TELLER_UNDER_TEST left set shows.
+class SaysWhatItTests : public testing::Environment {
+public:
+    void SetUp() override { std::cout << "teller_tests: testing " << ProgramUnderTest() << '\n'; }
+};
+[[maybe_unused]] testing::Environment* const kSaysWhatItTests = testing::AddGlobalTestEnvironment(new SaysWhatItTests);
 
 using namespace std::chrono_literals;
 
@@ -40,6 +50,13 @@ const Dialogue kDialogues[] = {
     {"ExponentForm", "1e3\n7\n", Deposited("1007.00"), "", 0},
     {"NegativeDepositLowersTheBalance", "100\n-120\n", Deposited("-20.00"), "", 0},
     {"SumRoundedOnlyWhenShown", "0.1\n0.2\n", Deposited("0.30"), "", 0},
+    {"AmountsKeepTheirFractionsOfACent", "0.004\n0.004\n", Deposited("0.01"), "", 0},
+    {"ExactlyHalfACent", "0.125\n0\n", Deposited(TwoDecimals(0.125 + 0.0)), "", 0},
+    {"JustBelowHalfACent", "2.675\n0\n", Deposited(TwoDecimals(2.675 + 0.0)), "", 0},
+    {"NegativeHalfACent", "-0.005\n0\n", Deposited(TwoDecimals(-0.005 + 0.0)), "", 0},
+    {"NegativeZeroSum", "-0\n-0\n", Deposited("-0.00"), "", 0},
+    {"UnderflowReadsAsZero", "1e-400\n5\n", Deposited("5.00"), "", 0},
+    {"PlusAfterBalanceIsDiscarded", "1e+5+5\n", Deposited("100005.00"), "", 0},
     {"SixteenDigitBalance", "999999999999999\n1\n", Deposited("1000000000000000.00"), "", 0},
     {"InputEndsWithoutLineFeed", "100\n50", Deposited("150.00"), "", 0},
     {"ZeroAndZero", "0\n0\n", Deposited("0.00"), "", 0},
@@ -52,12 +69,13 @@ const Dialogue kDialogues[] = {
 
     {"NoInputAtAll", "", kStoppedAtBalance, kBalanceUnreadable, 1},
     {"DollarSignBeforeBalance", "$100\n50\n", kStoppedAtBalance, kBalanceUnreadable, 1},
-    {"BalanceBeyondADouble", "1e400\n50\n", kStoppedAtBalance, kBalanceUnreadable, 1},
+    {"BalanceBeyondADouble", "1e400\n50\n", kStoppedAtBalance, kBalanceTooLarge, 1},
+    {"NegativeBalanceBeyondADouble", "-1e400\n50\n", kStoppedAtBalance, kBalanceTooLarge, 1},
     {"InputEndsAfterBalance", "100\n", kStoppedAtDeposit, kDepositUnreadable, 1},
     {"WordForDeposit", "100\nfifty\n", kStoppedAtDeposit, kDepositUnreadable, 1},
-    {"DepositBeyondADouble", "100\n-1e400\n", kStoppedAtDeposit, kDepositUnreadable, 1},
-    {"SumBeyondADouble", "1.7e308\n1.7e308\n", kStoppedAtDeposit, kTooLarge, 1},
-    {"NegativeSumBeyondADouble", "-1.7e308 -1.7e308\n", kStoppedAtDeposit, kTooLarge, 1},
+    {"DepositBeyondADouble", "100\n-1e400\n", kStoppedAtDeposit, kDepositTooLarge, 1},
+    {"SumBeyondADouble", "1.7e308\n1.7e308\n", kStoppedAtDeposit, kSumTooLarge, 1},
+    {"NegativeSumBeyondADouble", "-1.7e308 -1.7e308\n", kStoppedAtDeposit, kSumTooLarge, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Teller, DialogueTest, testing::ValuesIn(kDialogues),
@@ -107,5 +125,114 @@ TEST_F(TerminalTest, OneLineWithBothAmountsNeedsNothingMore)
     EXPECT_EQ(Describe(teller.Finish(deadline)), Describe({true, 0}));
     EXPECT_EQ(teller.Out(), Deposited("150.00"));
 }
+
+// The reader of standard output goes away while teller waits for the deposit:
+// the result line is the first write that fails, long after the banner.
+struct ReaderGone {
+    const char* name;
+    bool pipeSignalIgnored;
+    Ending ending;
+    std::string error;
+};
+
+void PrintTo(const ReaderGone& reader, std::ostream* os)
+{
+    *os << reader.name;
+}
+
+class ReaderGoneTest : public testing::TestWithParam<ReaderGone> {};
+
+TEST_P(ReaderGoneTest, EndsTheRunAsAFailure)
+{
+    auto deadline = TellerProcess::Clock::now() + 20s;
+    TellerProcess teller({StandardOutput::Pipe, GetParam().pipeSignalIgnored});
+    ASSERT_TRUE(teller.Type("100\n", deadline));
+    ASSERT_TRUE(teller.WaitForOutput(kDepositPrompt, deadline)) << teller.Out();
+    teller.CloseOutput();
+    ASSERT_TRUE(teller.Type("50\n", deadline));
+    EXPECT_EQ(Describe(teller.Finish(deadline)), Describe(GetParam().ending));
+    EXPECT_EQ(teller.Err(), GetParam().error);
+}
+
+#ifdef TELLER_CRLF
+// Windows has no SIGPIPE: the write fails, whatever the signal's disposition.
+const Ending kEndedByTheClosedPipe = {true, 1};
+const std::string kErrorAtTheClosedPipe = kOutputFailed;
+#else
+const Ending kEndedByTheClosedPipe = {false, SIGPIPE};
+const std::string kErrorAtTheClosedPipe;
+#endif
+
+const ReaderGone kReadersGone[] = {
+    {"PipeSignalIgnored", true, {true, 1}, kOutputFailed},
+    {"PipeSignalAtItsDefault", false, kEndedByTheClosedPipe, kErrorAtTheClosedPipe},
+};
+
+INSTANTIATE_TEST_SUITE_P(Teller, ReaderGoneTest, testing::ValuesIn(kReadersGone),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An amount that arrives in two pieces, the first filling a pipe's page or
+// the whole pipe, with a pause between: the read goes on where it stopped.
+struct SplitAmount {
+    const char* name;
+    std::string first;
+    std::string rest;
+    std::string shown;
+};
+
+void PrintTo(const SplitAmount& split, std::ostream* os)
+{
+    *os << split.name;
+}
+
+class SplitAmountTest : public testing::TestWithParam<SplitAmount> {};
+
+TEST_P(SplitAmountTest, IsReadWhole)
+{
+    const SplitAmount& split = GetParam();
+    auto deadline = TellerProcess::Clock::now() + 20s;
+    TellerProcess teller;
+    ASSERT_TRUE(teller.Type(split.first, deadline));
+    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(teller.Type(split.rest, deadline));
+    teller.CloseInput();
+    EXPECT_EQ(Describe(teller.Finish(deadline)), Describe({true, 0}));
+    EXPECT_EQ(teller.Out(), split.shown);
+    EXPECT_EQ(teller.Err(), "");
+}
+
+const SplitAmount kSplitAmounts[] = {
+    {"BalanceAtFourKiB", std::string(4094, '\n') + "10", "0\n50\n", Deposited("150.00")},
+    {"DepositAtSixtyFourKiB", "100\n" + std::string(65529, '\n') + "50.", "25\n", Deposited("150.25")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Teller, SplitAmountTest, testing::ValuesIn(kSplitAmounts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A user whose locale writes 1.000.000,5 still types and sees the dialogue of
+// the classic locale, byte for byte.
+class UserLocaleTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(UserLocaleTest, ChangesNothing)
+{
+    const char* const commaLocale = "de_DE.UTF-8";
+    if (locale_t locale = newlocale(LC_ALL_MASK, commaLocale, nullptr))
+        freelocale(locale);
+    else if (const char* ci = std::getenv("CI"); ci != nullptr && *ci != '\0')
+        FAIL() << "this machine lacks the locale " << commaLocale << ", which CI must make";
+    else
+        GTEST_SKIP() << "this machine lacks the locale " << commaLocale << " (localedef -i de_DE -f UTF-8 makes it)";
+
+    const std::string typed = "1000000.5\n0.125\n";
+    Outcome classic = RunTeller(typed, {StandardOutput::Pipe, false, {"LC_ALL=C"}});
+    ASSERT_EQ(Describe(classic.ending), Describe({true, 0})) << classic.err;
+    Outcome local = RunTeller(typed, {StandardOutput::Pipe, false, {std::string(GetParam()) + "=" + commaLocale}});
+    EXPECT_EQ(local.out, classic.out);
+    EXPECT_EQ(local.err, classic.err);
+    EXPECT_EQ(Describe(local.ending), Describe(classic.ending));
+}
+
+INSTANTIATE_TEST_SUITE_P(Teller, UserLocaleTest, testing::Values("LANG", "LC_ALL"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

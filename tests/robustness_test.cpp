@@ -33,8 +33,10 @@ std::string RandomInput(std::mt19937_64& rng)
             std::regex_match(run.out.substr(kBothPrompts.size()), kResultLine))
             return ::testing::AssertionSuccess();
     } else {
-        bool balanceRefused = run.out == kStoppedAtBalance && run.err == kBalanceUnreadable;
-        bool depositRefused = run.out == kStoppedAtDeposit && (run.err == kDepositUnreadable || run.err == kTooLarge);
+        bool balanceRefused =
+            run.out == kStoppedAtBalance && (run.err == kBalanceUnreadable || run.err == kBalanceTooLarge);
+        bool depositRefused = run.out == kStoppedAtDeposit &&
+                              (run.err == kDepositUnreadable || run.err == kDepositTooLarge || run.err == kSumTooLarge);
         if (balanceRefused || depositRefused)
             return ::testing::AssertionSuccess();
     }
@@ -72,7 +74,7 @@ TEST(Robustness, LongInputsEndWellFormed)
 TEST(Robustness, ChildThatNeverReadsEndsAtTheDeadline)
 {
     auto deadline = TellerProcess::Clock::now() + std::chrono::seconds(1);
-    TellerProcess sleeper(StandardOutput::Pipe, {"sleep", "900"});
+    TellerProcess sleeper({}, {"sleep", "900"});
     EXPECT_FALSE(sleeper.Type(std::string(1 << 20, '\n'), deadline));
     EXPECT_EQ(Describe(sleeper.Finish(deadline)), "still running at the deadline");
 }
@@ -83,14 +85,13 @@ TEST(Robustness, UnwritableOutputNeverSucceeds)
     const std::uint64_t seed = TestSeed();
     SCOPED_TRACE(Replay(seed));
     std::mt19937_64 rng(seed);
-    const std::string errors[] = {kBalanceUnreadable, kDepositUnreadable, kTooLarge, kOutputFailed};
 
     for (int i = 0; i < 300 && !HasFailure(); ++i) {
         std::string input = rng() % 2 != 0 ? RandomInput(rng) : "100\n50\n";
         Outcome run = RunTeller(input, StandardOutput::DevFull);
         SCOPED_TRACE("typed " + Escaped(input));
         EXPECT_EQ(Describe(run.ending), Describe({true, 1}));
-        EXPECT_NE(std::find(std::begin(errors), std::end(errors), run.err), std::end(errors)) << Escaped(run.err);
+        EXPECT_NE(std::find(std::begin(kErrors), std::end(kErrors), run.err), std::end(kErrors)) << Escaped(run.err);
     }
 }
 

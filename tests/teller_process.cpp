@@ -49,7 +49,20 @@ std::vector<std::string> CommandUnderTest()
     return command;
 }
 
+bool IsLocaleVariable(std::string_view variable)
+{
+    return variable.rfind("LANG=", 0) == 0 || variable.rfind("LANGUAGE=", 0) == 0 || variable.rfind("LC_", 0) == 0;
+}
+
 }  // namespace
+
+std::string ProgramUnderTest()
+{
+    std::string shown;
+    for (const std::string& word : CommandUnderTest())
+        shown += (shown.empty() ? "" : " ") + word;
+    return shown;
+}
 
 std::string Describe(const Ending& ending)
 {
@@ -60,9 +73,9 @@ std::string Describe(const Ending& ending)
     return std::string("killed by signal ") + strsignal(ending.status);
 }
 
-TellerProcess::TellerProcess(StandardOutput output) : TellerProcess(output, CommandUnderTest()) {}
+TellerProcess::TellerProcess(const Start& start) : TellerProcess(start, CommandUnderTest()) {}
 
-TellerProcess::TellerProcess(StandardOutput output, std::vector<std::string> command)
+TellerProcess::TellerProcess(const Start& start, std::vector<std::string> command)
 {
     // A child that stops reading early must give us EPIPE, not kill the test.
     std::signal(SIGPIPE, SIG_IGN);
@@ -78,7 +91,7 @@ TellerProcess::TellerProcess(StandardOutput output, std::vector<std::string> com
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-    switch (output) {
+    switch (start.output) {
     case StandardOutput::Pipe:
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         break;
@@ -91,12 +104,14 @@ TellerProcess::TellerProcess(StandardOutput output, std::vector<std::string> com
     }
     posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
 
-    // The child gets the default SIGPIPE back, as it would from a shell.
+    // The child gets the default SIGPIPE back, as it would from a shell, or
+    // keeps it ignored as ours is.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t pipeSignal;
     sigemptyset(&pipeSignal);
-    sigaddset(&pipeSignal, SIGPIPE);
+    if (!start.pipeSignalIgnored)
+        sigaddset(&pipeSignal, SIGPIPE);
     posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
@@ -108,10 +123,13 @@ TellerProcess::TellerProcess(StandardOutput output, std::vector<std::string> com
     // The child starts as a shell would start it, without what a tool preloads
     // into this process (reprotest's libfaketime, say): such a library opens
     // files before main, and would take the descriptor that a case has closed.
+    std::vector<std::string> locale = start.locale;
     std::vector<char*> env;
     for (char** variable = environ; *variable != nullptr; ++variable)
-        if (std::strncmp(*variable, "LD_PRELOAD=", 11) != 0)
+        if (std::strncmp(*variable, "LD_PRELOAD=", 11) != 0 && (locale.empty() || !IsLocaleVariable(*variable)))
             env.push_back(*variable);
+    for (std::string& variable : locale)
+        env.push_back(variable.data());
     env.push_back(nullptr);
     int spawned = posix_spawnp(&pid_, argv[0], &actions, &attributes, argv.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -124,7 +142,7 @@ TellerProcess::TellerProcess(StandardOutput output, std::vector<std::string> com
     out_fd_ = out[0];
     err_fd_ = err[0];
     // With standard output elsewhere, our read end sees nothing but its end.
-    if (output != StandardOutput::Pipe)
+    if (start.output != StandardOutput::Pipe)
         CloseFd(out_fd_);
     errno = spawned;
     Check(spawned == 0, ("posix_spawn " + command.front()).c_str());
@@ -202,6 +220,11 @@ void TellerProcess::CloseInput()
     CloseFd(in_);
 }
 
+void TellerProcess::CloseOutput()
+{
+    CloseFd(out_fd_);
+}
+
 Ending TellerProcess::Finish(Clock::time_point deadline)
 {
     std::string_view nothing;
@@ -223,10 +246,10 @@ Ending TellerProcess::Finish(Clock::time_point deadline)
     }
 }
 
-Outcome RunTeller(std::string_view input, StandardOutput output, std::chrono::milliseconds limit)
+Outcome RunTeller(std::string_view input, const Start& start, std::chrono::milliseconds limit)
 {
     auto deadline = TellerProcess::Clock::now() + limit;
-    TellerProcess teller(output);
+    TellerProcess teller(start);
     teller.Type(input, deadline);
     teller.CloseInput();
     Ending ending = teller.Finish(deadline);

@@ -6,9 +6,25 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 enum class StandardOutput { Pipe, DevFull, Closed };
+
+// How the child starts, besides what a shell gives it.
+struct Start {
+    Start(StandardOutput output = StandardOutput::Pipe, bool pipeSignalIgnored = false,
+          std::vector<std::string> locale = {})
+        : output(output), pipeSignalIgnored(pipeSignalIgnored), locale(std::move(locale))
+    {
+    }
+
+    StandardOutput output;
+    // As `trap '' PIPE` leaves it; otherwise at its default, which ends the child.
+    bool pipeSignalIgnored;
+    // NAME=value: the child's locale, in place of every LANG, LANGUAGE and LC_ variable of ours.
+    std::vector<std::string> locale;
+};
 
 struct Ending {
     bool exited = false;  // false: killed by a signal, or still running at the deadline
@@ -21,9 +37,9 @@ class TellerProcess {
 public:
     using Clock = std::chrono::steady_clock;
 
-    explicit TellerProcess(StandardOutput output = StandardOutput::Pipe);
+    explicit TellerProcess(const Start& start = {});
     // Starts `command` in its place: a stand-in that shows how the harness copes.
-    TellerProcess(StandardOutput output, std::vector<std::string> command);
+    TellerProcess(const Start& start, std::vector<std::string> command);
     ~TellerProcess();
     TellerProcess(const TellerProcess&) = delete;
     TellerProcess& operator=(const TellerProcess&) = delete;
@@ -35,6 +51,8 @@ public:
     Ending Finish(Clock::time_point deadline);
 
     void CloseInput();
+    // As a reader that goes away: the child's next write to standard output fails.
+    void CloseOutput();
     [[nodiscard]] const std::string& Out() const { return out_; }
     [[nodiscard]] const std::string& Err() const { return err_; }
 
@@ -61,5 +79,8 @@ struct Outcome {
 };
 
 // One whole run: types `input`, closes standard input and waits for the end.
-Outcome RunTeller(std::string_view input, StandardOutput output = StandardOutput::Pipe,
+Outcome RunTeller(std::string_view input, const Start& start = {},
                   std::chrono::milliseconds limit = std::chrono::seconds(20));
+
+// The teller under test, and the launcher that starts it when there is one.
+std::string ProgramUnderTest();
