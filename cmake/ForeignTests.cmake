@@ -1,8 +1,11 @@
 # A cross-built teller cannot run the suite's own binary: the suite is built
 # for this machine, in a build of its own, and starts teller under the
 # toolchain's emulator. Its tests join this build's, so that ctest runs them.
+# Without an emulator there is nothing to run teller with, as in a cross build
+# by Debian's tools: the suite is left out, and ctest finds no tests.
 if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
-    message(FATAL_ERROR "A cross build runs its tests under an emulator: set CMAKE_CROSSCOMPILING_EMULATOR")
+    message(STATUS "teller: the suite is left out: a cross build runs it under an emulator, and CMAKE_CROSSCOMPILING_EMULATOR is not set")
+    return()
 endif()
 include(ExternalProject)
 set(native_tests "${CMAKE_BINARY_DIR}/native-tests")

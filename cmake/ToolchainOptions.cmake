@@ -1,8 +1,12 @@
-# Warnings, hardening, dead-code removal and the static link, each option
+# Warnings, hardening, the static link and its dead-code removal, each option
 # checked against this toolchain before it is used: the ELF and GNU ld options
 # that Linux takes are unknown to the linkers of Windows and macOS. An option
 # that passes only with a warning ("-z pack-relative-relocs ignored") counts as
 # unknown, so that no build prints a linker warning.
+#
+# The warnings and the hardening are for a build from source. A distribution
+# gives its own flags and sets TELLER_OWN_FLAGS to OFF: then whoever builds
+# decides them all, and can take away any of them.
 include(CheckCXXCompilerFlag)
 include(CheckCXXSourceCompiles)
 include(CheckCXXSourceRuns)
@@ -10,13 +14,41 @@ include(CheckPIESupported)
 
 set(teller_link_failures FAIL_REGEX "[Ww]arning" "[Uu]nrecogni[sz]ed" "[Uu]nknown" "[Ii]gnored")
 
+# A probe's answer holds for the compiler and the flags it was asked with.
+# When any of them differs from the last configure's, every answer is
+# forgotten and asked again, so that a reconfigure gives what a fresh one does.
+function(teller_forget_stale_probes)
+    set(config ${CMAKE_TRY_COMPILE_CONFIGURATION})
+    if(NOT config)
+        set(config Debug)
+    endif()
+    string(TOUPPER "${config}" config)
+    set(asked "")
+    foreach(input IN ITEMS CMAKE_CXX_COMPILER CMAKE_CXX_COMPILER_ARG1 CMAKE_CXX_COMPILER_VERSION
+            CMAKE_CXX_COMPILER_TARGET CMAKE_SYSROOT CMAKE_CXX_FLAGS CMAKE_CXX_FLAGS_${config}
+            CMAKE_EXE_LINKER_FLAGS CMAKE_EXE_LINKER_FLAGS_${config} CMAKE_CROSSCOMPILING_EMULATOR)
+        string(APPEND asked "${input}=${${input}}\n")
+    endforeach()
+    string(SHA256 asked "${asked}")
+    if(asked STREQUAL "${TELLER_PROBES_ASKED_WITH}")
+        return()
+    endif()
+    get_property(cached DIRECTORY PROPERTY CACHE_VARIABLES)
+    foreach(variable IN LISTS cached)
+        if(variable MATCHES "^TELLER_PROBE_|^CMAKE_CXX_LINK_(NO_)?PIE_SUPPORTED$")
+            unset(${variable} CACHE)
+        endif()
+    endforeach()
+    set(TELLER_PROBES_ASKED_WITH "${asked}" CACHE INTERNAL "What the probes' cached answers were asked with")
+endfunction()
+
 # Sets `result` to the options of ARGN that this toolchain takes without a
 # word, as compile or as link options (`kind` COMPILE or LINK). The others
 # are named in one status line at the end.
 function(teller_known_options result kind)
     set(known "")
     foreach(option IN LISTS ARGN)
-        string(MAKE_C_IDENTIFIER "TELLER_${kind}S_${option}" known_var)
+        string(MAKE_C_IDENTIFIER "TELLER_PROBE_${kind}S_${option}" known_var)
         if(kind STREQUAL "COMPILE")
             check_cxx_compiler_flag("${option}" ${known_var})
         else()
@@ -39,7 +71,7 @@ endfunction()
 # it is a static PIE, which keeps address-space randomisation; a PE image is
 # relocatable anyway. The ELF check runs what it links (under the emulator when
 # cross-building), as a sanitizer runtime links statically but then crashes.
-# Sets `result` to the options, and `why` to the reason when there are none.
+# Sets `result` to the link options, and `why` to the reason when there are none.
 function(teller_static_link_options result why)
     if(WIN32)
         teller_known_options(static LINK -static)
@@ -51,12 +83,12 @@ function(teller_static_link_options result why)
         check_cxx_source_runs([[
             #include <iostream>
             int main() { std::cout << 1.5; return std::cout.flush() ? 0 : 1; }
-        ]] TELLER_STATIC_PIE_RUNS)
+        ]] TELLER_PROBE_STATIC_PIE_RUNS)
         # A check that could not run its program (no emulator, one that does
         # not start) says FAILED_TO_RUN, which if() would take for true.
-        if(TELLER_STATIC_PIE_RUNS STREQUAL "1")
+        if(TELLER_PROBE_STATIC_PIE_RUNS STREQUAL "1")
             set(static -static-pie ${packed})
-        elseif(TELLER_STATIC_PIE_RUNS STREQUAL "FAILED_TO_RUN")
+        elseif(TELLER_PROBE_STATIC_PIE_RUNS STREQUAL "FAILED_TO_RUN")
             set(reason "the emulator (${CMAKE_CROSSCOMPILING_EMULATOR}) could not start a static PIE to check it")
         else()
             set(reason "a static PIE does not build, or does not run, with these flags")
@@ -82,29 +114,44 @@ function(teller_fortify target)
         #error the toolchain fortifies already
         #endif
         int main() { return 0; }
-    ]] TELLER_FORTIFY_UNSET)
-    if(TELLER_FORTIFY_UNSET)
+    ]] TELLER_PROBE_FORTIFY_UNSET)
+    if(TELLER_PROBE_FORTIFY_UNSET)
         target_compile_definitions(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
     else()
         message(STATUS "teller: the toolchain's flags set _FORTIFY_SOURCE, and the build keeps their level")
     endif()
 endfunction()
 
-function(teller_use_toolchain_options target)
-    target_compile_options(${target} PRIVATE
-        $<$<CXX_COMPILER_ID:GNU,Clang,AppleClang>:-Wall -Wextra -Wpedantic>
-        $<$<CXX_COMPILER_ID:MSVC>:/W4>)
+# The hardening that Debian 13 gives its packages, less what the toolchain
+# lacks: the stack protector (at the link as well, which mingw-w64's runtime
+# needs), stack clash protection, control-flow protection of the processor's
+# own kind, fortification where the build optimises, and RELRO, immediate
+# binding and a stack that does not execute.
+function(teller_harden target)
+    set(flow "")
+    if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i.86)$")
+        set(flow -fcf-protection)
+    elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64|ARM64)$")
+        set(flow -mbranch-protection=standard)
+    endif()
+    teller_known_options(compile COMPILE -fstack-protector-strong -fstack-clash-protection ${flow})
+    target_compile_options(${target} PRIVATE ${compile})
+    teller_fortify(${target})
+    teller_known_options(link LINK -fstack-protector-strong LINKER:-z,relro LINKER:-z,now LINKER:-z,noexecstack)
+    target_link_options(${target} PRIVATE ${link})
+endfunction()
 
-    if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-        # The hardening that Debian gives its packages. Fortification needs the
-        # optimiser; mingw-w64 needs the stack protector at the link as well, for
-        # its runtime. Sections that nothing uses are dropped at the link.
-        teller_known_options(compile COMPILE -fstack-protector-strong -ffunction-sections -fdata-sections)
-        target_compile_options(${target} PRIVATE ${compile})
-        teller_fortify(${target})
-        teller_known_options(link LINK
-            -fstack-protector-strong LINKER:-z,relro LINKER:-z,now LINKER:-z,noexecstack LINKER:--gc-sections)
-        target_link_options(${target} PRIVATE ${link})
+function(teller_use_toolchain_options target)
+    teller_forget_stale_probes()
+    set(gnu_like $<CXX_COMPILER_ID:GNU,Clang,AppleClang>)
+    if(TELLER_OWN_FLAGS)
+        target_compile_options(${target} PRIVATE $<${gnu_like}:-Wall -Wextra -Wpedantic> $<$<CXX_COMPILER_ID:MSVC>:/W4>)
+        if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+            # A build that holds the time of its making cannot be made again.
+            teller_known_options(dated COMPILE -Werror=date-time)
+            target_compile_options(${target} PRIVATE ${dated})
+            teller_harden(${target})
+        endif()
     endif()
     if(WIN32)
         # A PE header holds the time of the link unless told not to; without
@@ -120,6 +167,16 @@ function(teller_use_toolchain_options target)
         target_link_options(${target} PRIVATE ${static})
         list(JOIN static " " shown)
         message(STATUS "teller: linking statically: ${shown}")
+        # Only a static link takes all of the C++ runtime into the program, and
+        # only there do the sections that nothing uses weigh. A dynamic link
+        # keeps every reference: one of them may be what makes the program
+        # need the C++ library it was built for.
+        if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+            teller_known_options(sections COMPILE -ffunction-sections -fdata-sections)
+            teller_known_options(collected LINK LINKER:--gc-sections)
+            target_compile_options(${target} PRIVATE ${sections})
+            target_link_options(${target} PRIVATE ${collected})
+        endif()
     else()
         if(TELLER_STATIC)
             message(STATUS "teller: ${why}; linking dynamically")
@@ -128,6 +185,9 @@ function(teller_use_toolchain_options target)
         endif()
         # Only a dynamic link may get -pie from CMake: after -static-pie it would undo it.
         check_pie_supported(LANGUAGES CXX)
+    endif()
+    if(NOT TELLER_OWN_FLAGS)
+        message(STATUS "teller: TELLER_OWN_FLAGS is OFF: no warnings or hardening of the build's own, the flags are the builder's")
     endif()
 
     get_property(left_out GLOBAL PROPERTY TELLER_LEFT_OUT)
