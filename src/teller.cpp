@@ -24,7 +24,8 @@ int Stop(const char* what, const char* problem)
 }
 
 // Why an amount was refused: a number beyond a double's range leaves the
-// largest double of its sign behind, anything else that is not a number 0.
+// largest double of its sign behind, and text that is no number, or the end
+// of the input, leaves 0.
 const char* Refusal(double amount)
 {
     if (std::fabs(amount) == std::numeric_limits<double>::max())

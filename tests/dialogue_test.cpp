@@ -2,6 +2,7 @@
 #include "teller_process.hpp"
 
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <thread>
