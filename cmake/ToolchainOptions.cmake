@@ -143,9 +143,10 @@ endfunction()
 
 function(teller_use_toolchain_options target)
     teller_forget_stale_probes()
-    set(gnu_like $<CXX_COMPILER_ID:GNU,Clang,AppleClang>)
     if(TELLER_OWN_FLAGS)
-        target_compile_options(${target} PRIVATE $<${gnu_like}:-Wall -Wextra -Wpedantic> $<$<CXX_COMPILER_ID:MSVC>:/W4>)
+        target_compile_options(${target} PRIVATE
+            $<$<CXX_COMPILER_ID:GNU,Clang,AppleClang>:-Wall -Wextra -Wpedantic>
+            $<$<CXX_COMPILER_ID:MSVC>:/W4>)
         if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
             # A build that holds the time of its making cannot be made again.
             teller_known_options(dated COMPILE -Werror=date-time)
