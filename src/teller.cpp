@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdio>
 #include <iostream>
 #include <limits>
 
@@ -24,11 +25,11 @@ int Stop(const char* what, const char* problem)
 }
 
 // Why an amount was refused: a number beyond a double's range leaves the
-// largest double of its sign behind, and text that is no number, or the end
-// of the input, leaves 0.
+// largest double of its sign behind (libstdc++) or an infinity (libc++);
+// text that is no number, or the end of the input, leaves the amount as it was.
 const char* Refusal(double amount)
 {
-    if (std::fabs(amount) == std::numeric_limits<double>::max())
+    if (std::fabs(amount) >= std::numeric_limits<double>::max())
         return " is too large. Please enter an amount within about 1.8e308 of zero.";
     return " could not be read. Please enter a number such as 100 or 50.25.";
 }
@@ -40,6 +41,9 @@ int main()
 
     DisplayBanner();
     std::cout.precision(2);
+    // Reads no byte past what the dialogue takes, so that the rest of the
+    // input is left to whatever reads it next, from a pipe as from a file.
+    std::setvbuf(stdin, nullptr, _IONBF, 0);
 
     // No flush is needed before a read: std::cin flushes its tied std::cout first.
     std::cout << "Please enter your current bank balance....";

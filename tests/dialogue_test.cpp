@@ -3,9 +3,13 @@
 
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -42,6 +46,28 @@ TEST_P(DialogueTest, ShowsExactlyTheExpectedBytes)
     EXPECT_EQ(Describe(run.ending), Describe({true, dialogue.status}));
 }
 
+// As `teller >log 2>&1` keeps them: an error line comes after the line that it closes.
+TEST_P(DialogueTest, ShowsBothStreamsInOrderOnOneDescriptor)
+{
+    const Dialogue& dialogue = GetParam();
+    Outcome run = RunTeller(dialogue.typed, StandardOutput::Joined);
+    EXPECT_EQ(run.out, dialogue.shown + dialogue.error);
+    EXPECT_EQ(Describe(run.ending), Describe({true, dialogue.status}));
+}
+
+// Whether an amount too small for a double reads as 0 or is refused is the C++
+// library's choice (libstdc++ reads 0, libc++ refuses it): the row expects
+// what this platform's library makes of the text.
+Dialogue Underflow()
+{
+    const char* const name = "UnderflowAsTheLibraryReadsIt";
+    std::istringstream text("1e-400");
+    double amount = 0.0;
+    if (text >> amount)
+        return {name, "1e-400\n5\n", Deposited(TwoDecimals(amount + 5.0)), "", 0};
+    return {name, "1e-400\n5\n", kStoppedAtBalance, kBalanceUnreadable, 1};
+}
+
 const Dialogue kDialogues[] = {
     {"EachAmountOnItsOwnLine", "100\n50.5\n", Deposited("150.50"), "", 0},
     {"BothAmountsOnOneLine", "100 50\n", Deposited("150.00"), "", 0},
@@ -56,11 +82,12 @@ const Dialogue kDialogues[] = {
     {"JustBelowHalfACent", "2.675\n0\n", Deposited(TwoDecimals(2.675 + 0.0)), "", 0},
     {"NegativeHalfACent", "-0.005\n0\n", Deposited(TwoDecimals(-0.005 + 0.0)), "", 0},
     {"NegativeZeroSum", "-0\n-0\n", Deposited("-0.00"), "", 0},
-    {"UnderflowReadsAsZero", "1e-400\n5\n", Deposited("5.00"), "", 0},
+    Underflow(),
     {"PlusAfterBalanceIsDiscarded", "1e+5+5\n", Deposited("100005.00"), "", 0},
     {"SixteenDigitBalance", "999999999999999\n1\n", Deposited("1000000000000000.00"), "", 0},
     {"InputEndsWithoutLineFeed", "100\n50", Deposited("150.00"), "", 0},
     {"ZeroAndZero", "0\n0\n", Deposited("0.00"), "", 0},
+    {"HugeAmountsOfOppositeSigns", "1.7e308\n-1.7e308\n", Deposited("0.00"), "", 0},
     {"LargestFiniteSum", "1.7976931348623157e308\n0\n",
      Deposited("179769313486231570814527423731704356798070567525844996598917476803157260780028538760589558632766"
                "878171540458953514382464234321326889464182768467546703537516986049910576551282076245490090389328"
@@ -210,30 +237,112 @@ const SplitAmount kSplitAmounts[] = {
 INSTANTIATE_TEST_SUITE_P(Teller, SplitAmountTest, testing::ValuesIn(kSplitAmounts),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A user whose locale writes 1.000.000,5 still types and sees the dialogue of
-// the classic locale, byte for byte.
-class UserLocaleTest : public testing::TestWithParam<const char*> {};
+// What teller does not read is left to the next program that reads the same
+// input: the rest of the deposit's line and every line after it, from a file
+// that the two share and from a pipe.
+struct NextReader {
+    const char* name;
+    bool fromAFile;
+    std::string typed;
+    std::string left;
+};
+
+void PrintTo(const NextReader& reader, std::ostream* os)
+{
+    *os << reader.name;
+}
+
+class NextReaderTest : public testing::TestWithParam<NextReader> {};
+
+TEST_P(NextReaderTest, GetsWhatTellerLeaves)
+{
+    const NextReader& reader = GetParam();
+    // As `(teller >/dev/null; cat) <FILE` runs it, or with a pipe for FILE.
+    std::vector<std::string> command = {"sh", "-c", R"(exec <"$0"; "$@" >/dev/null; exec cat)", "/dev/stdin"};
+    std::string file;
+    if (reader.fromAFile) {
+        file = testing::TempDir() + "teller-next-reader-" + reader.name;
+        std::ofstream(file, std::ios::binary) << reader.typed;
+        command[3] = file;
+    }
+    for (std::string& word : CommandUnderTest())
+        command.push_back(std::move(word));
+
+    auto deadline = TellerProcess::Clock::now() + 20s;
+    TellerProcess shell({}, command);
+    if (!reader.fromAFile) {
+        ASSERT_TRUE(shell.Type(reader.typed, deadline));
+    }
+    shell.CloseInput();
+    EXPECT_EQ(Describe(shell.Finish(deadline)), Describe({true, 0}));
+    EXPECT_EQ(shell.Out(), reader.left);
+    EXPECT_EQ(shell.Err(), "");
+    if (!file.empty())
+        std::remove(file.c_str());
+}
+
+const NextReader kNextReaders[] = {
+    {"RestOfTheLineFromAFile", true, "100\n50 rest\nmore\n", "rest\nmore\n"},
+    {"NextLinesFromAFile", true, "100\n50\nrest\n", "rest\n"},
+    {"RestOfTheLineFromAPipe", false, "100\n50 rest\nmore\n", "rest\nmore\n"},
+    {"NextLinesFromAPipe", false, "100\n50\nrest\n", "rest\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Teller, NextReaderTest, testing::ValuesIn(kNextReaders),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A user whose locale writes 1.000.000,5, or names a locale that the machine
+// lacks (as containers often do), still types and sees the dialogue of the
+// classic locale, byte for byte.
+struct UserLocale {
+    const char* name;
+    const char* variable;
+    const char* locale;
+    bool machineHasIt;
+};
+
+void PrintTo(const UserLocale& locale, std::ostream* os)
+{
+    *os << locale.name;
+}
+
+class UserLocaleTest : public testing::TestWithParam<UserLocale> {};
 
 TEST_P(UserLocaleTest, ChangesNothing)
 {
-    const char* const commaLocale = "de_DE.UTF-8";
-    if (locale_t locale = newlocale(LC_ALL_MASK, commaLocale, nullptr))
+    const UserLocale& user = GetParam();
+    bool found = false;
+    if (locale_t locale = newlocale(LC_ALL_MASK, user.locale, nullptr)) {
         freelocale(locale);
-    else if (const char* ci = std::getenv("CI"); ci != nullptr && *ci != '\0')
-        FAIL() << "this machine lacks the locale " << commaLocale << ", which CI must make";
-    else
-        GTEST_SKIP() << "this machine lacks the locale " << commaLocale << " (localedef -i de_DE -f UTF-8 makes it)";
+        found = true;
+    }
+    // This project's CI makes the locale: there, a missing one is a fault of the machine.
+    const char* ci = std::getenv("TELLER_CI");
+    if (!found && user.machineHasIt && ci != nullptr && *ci != '\0')
+        FAIL() << "this machine lacks the locale " << user.locale << ", which CI must make";
+    if (!found && user.machineHasIt)
+        GTEST_SKIP() << "this machine lacks the locale " << user.locale << " (as root, localedef -i de_DE -f UTF-8 "
+                     << user.locale << " makes it)";
+    if (found && !user.machineHasIt)
+        GTEST_SKIP() << "this machine has the locale " << user.locale << ", so it cannot show a missing one";
 
     const std::string typed = "1000000.5\n0.125\n";
     Outcome classic = RunTeller(typed, {StandardOutput::Pipe, false, {"LC_ALL=C"}});
     ASSERT_EQ(Describe(classic.ending), Describe({true, 0})) << classic.err;
-    Outcome local = RunTeller(typed, {StandardOutput::Pipe, false, {std::string(GetParam()) + "=" + commaLocale}});
+    Outcome local = RunTeller(typed, {StandardOutput::Pipe, false, {std::string(user.variable) + "=" + user.locale}});
     EXPECT_EQ(local.out, classic.out);
     EXPECT_EQ(local.err, classic.err);
     EXPECT_EQ(Describe(local.ending), Describe(classic.ending));
 }
 
-INSTANTIATE_TEST_SUITE_P(Teller, UserLocaleTest, testing::Values("LANG", "LC_ALL"),
-                         [](const auto& info) { return std::string(info.param); });
+const UserLocale kUserLocales[] = {
+    {"LANG", "LANG", "de_DE.UTF-8", true},
+    {"LC_ALL", "LC_ALL", "de_DE.UTF-8", true},
+    {"MissingLocaleInLANG", "LANG", "xx_XX.UTF-8", false},
+    {"MissingLocaleInLC_ALL", "LC_ALL", "xx_XX.UTF-8", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Teller, UserLocaleTest, testing::ValuesIn(kUserLocales),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -36,8 +36,13 @@ int MillisecondsLeft(TellerProcess::Clock::time_point deadline)
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
-// The teller of this build, or another one named in TELLER_UNDER_TEST, such as
-// the release build; a foreign one behind the words of its launcher.
+bool IsLocaleVariable(std::string_view variable)
+{
+    return variable.rfind("LANG=", 0) == 0 || variable.rfind("LANGUAGE=", 0) == 0 || variable.rfind("LC_", 0) == 0;
+}
+
+}  // namespace
+
 std::vector<std::string> CommandUnderTest()
 {
     std::vector<std::string> command;
@@ -48,13 +53,6 @@ std::vector<std::string> CommandUnderTest()
     command.emplace_back(chosen != nullptr && *chosen != '\0' ? chosen : TELLER_PATH);
     return command;
 }
-
-bool IsLocaleVariable(std::string_view variable)
-{
-    return variable.rfind("LANG=", 0) == 0 || variable.rfind("LANGUAGE=", 0) == 0 || variable.rfind("LC_", 0) == 0;
-}
-
-}  // namespace
 
 std::string ProgramUnderTest()
 {
@@ -93,6 +91,7 @@ TellerProcess::TellerProcess(const Start& start, std::vector<std::string> comman
     posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
     switch (start.output) {
     case StandardOutput::Pipe:
+    case StandardOutput::Joined:
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         break;
     case StandardOutput::DevFull:
@@ -102,7 +101,7 @@ TellerProcess::TellerProcess(const Start& start, std::vector<std::string> comman
         posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
         break;
     }
-    posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, start.output == StandardOutput::Joined ? out[1] : err[1], STDERR_FILENO);
 
     // The child gets the default SIGPIPE back, as it would from a shell, or
     // keeps it ignored as ours is.
@@ -142,8 +141,14 @@ TellerProcess::TellerProcess(const Start& start, std::vector<std::string> comman
     out_fd_ = out[0];
     err_fd_ = err[0];
     // With standard output elsewhere, our read end sees nothing but its end.
-    if (start.output != StandardOutput::Pipe)
+    if (start.output != StandardOutput::Pipe && start.output != StandardOutput::Joined)
         CloseFd(out_fd_);
+    if (spawned != 0) {
+        // The destructor does not run after a throw from here.
+        CloseFd(in_);
+        CloseFd(out_fd_);
+        CloseFd(err_fd_);
+    }
     errno = spawned;
     Check(spawned == 0, ("posix_spawn " + command.front()).c_str());
 }

@@ -9,7 +9,9 @@
 #include <utility>
 #include <vector>
 
-enum class StandardOutput { Pipe, DevFull, Closed };
+// Joined: standard output and standard error on one pipe, as `teller >log 2>&1`
+// gives them; Out() then holds both, in the order they were written.
+enum class StandardOutput { Pipe, Joined, DevFull, Closed };
 
 // How the child starts, besides what a shell gives it.
 struct Start {
@@ -82,5 +84,8 @@ struct Outcome {
 Outcome RunTeller(std::string_view input, const Start& start = {},
                   std::chrono::milliseconds limit = std::chrono::seconds(20));
 
-// The teller under test, and the launcher that starts it when there is one.
+// The teller of this build, or another one named in TELLER_UNDER_TEST, such as
+// the release build; a foreign one behind the words of its launcher.
+std::vector<std::string> CommandUnderTest();
+// The same, as one line to show.
 std::string ProgramUnderTest();
