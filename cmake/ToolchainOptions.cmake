@@ -14,20 +14,18 @@ include(CheckPIESupported)
 
 set(teller_link_failures FAIL_REGEX "[Ww]arning" "[Uu]nrecogni[sz]ed" "[Uu]nknown" "[Ii]gnored")
 
-# A probe's answer holds for the compiler and the flags it was asked with.
-# When any of them differs from the last configure's, every answer is
-# forgotten and asked again, so that a reconfigure gives what a fresh one does.
+# A probe's answer holds for the compiler, the flags and the options it was
+# asked with. When any of them differs from the last configure's, every answer
+# is forgotten and asked again, so that a reconfigure gives what a fresh one does.
 function(teller_forget_stale_probes)
-    set(config ${CMAKE_TRY_COMPILE_CONFIGURATION})
-    if(NOT config)
-        set(config Debug)
-    endif()
-    string(TOUPPER "${config}" config)
     set(asked "")
     foreach(input IN ITEMS CMAKE_CXX_COMPILER CMAKE_CXX_COMPILER_ARG1 CMAKE_CXX_COMPILER_VERSION
-            CMAKE_CXX_COMPILER_TARGET CMAKE_SYSROOT CMAKE_CXX_FLAGS CMAKE_CXX_FLAGS_${config}
-            CMAKE_EXE_LINKER_FLAGS CMAKE_EXE_LINKER_FLAGS_${config} CMAKE_CROSSCOMPILING_EMULATOR)
+            CMAKE_CXX_COMPILER_TARGET CMAKE_SYSROOT CMAKE_CXX_FLAGS CMAKE_EXE_LINKER_FLAGS
+            CMAKE_TRY_COMPILE_CONFIGURATION CMAKE_CROSSCOMPILING_EMULATOR TELLER_STATIC TELLER_OWN_FLAGS)
         string(APPEND asked "${input}=${${input}}\n")
+    endforeach()
+    foreach(config IN ITEMS DEBUG RELEASE RELWITHDEBINFO MINSIZEREL)
+        string(APPEND asked "${config}=${CMAKE_CXX_FLAGS_${config}} ${CMAKE_EXE_LINKER_FLAGS_${config}}\n")
     endforeach()
     string(SHA256 asked "${asked}")
     if(asked STREQUAL "${TELLER_PROBES_ASKED_WITH}")
@@ -91,7 +89,9 @@ function(teller_static_link_options result why)
         elseif(TELLER_PROBE_STATIC_PIE_RUNS STREQUAL "FAILED_TO_RUN")
             set(reason "the emulator (${CMAKE_CROSSCOMPILING_EMULATOR}) could not start a static PIE to check it")
         else()
-            set(reason "a static PIE does not build, or does not run, with these flags")
+            set(reason "a static PIE does not build, or does not run, with this toolchain and these flags: "
+                "a static C or C++ library (libc.a, libstdc++.a) may be missing, or a flag asks for a runtime "
+                "that cannot be linked statically, as a sanitizer's")
         endif()
     else()
         set(reason "a cross build without an emulator cannot check that a static PIE runs")
@@ -103,22 +103,31 @@ function(teller_static_link_options result why)
     set(${why} "${reason}" PARENT_SCOPE)
 endfunction()
 
-# _FORTIFY_SOURCE=2 where the build optimises, unless the compiler or the
-# flags define a level already: a distribution's g++ may set 3 by itself, a
-# packager may pass it, and a second definition would only warn and lower it.
+# _FORTIFY_SOURCE=2 in each configuration that optimises, unless the compiler
+# or that configuration's flags define a level already: a distribution's g++
+# may set 3 by itself, a packager may pass it in CXXFLAGS or in
+# CMAKE_CXX_FLAGS_RELEASE, and a second definition would only warn and lower it.
 function(teller_fortify target)
-    set(CMAKE_REQUIRED_FLAGS -O2)
     set(CMAKE_REQUIRED_QUIET ON)
-    check_cxx_source_compiles([[
-        #ifdef _FORTIFY_SOURCE
-        #error the toolchain fortifies already
-        #endif
-        int main() { return 0; }
-    ]] TELLER_PROBE_FORTIFY_UNSET)
-    if(TELLER_PROBE_FORTIFY_UNSET)
-        target_compile_definitions(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
-    else()
-        message(STATUS "teller: the toolchain's flags set _FORTIFY_SOURCE, and the build keeps their level")
+    set(kept "")
+    foreach(config IN ITEMS Release RelWithDebInfo MinSizeRel)
+        string(TOUPPER "${config}" upper)
+        set(CMAKE_REQUIRED_FLAGS "-O2 ${CMAKE_CXX_FLAGS_${upper}}")
+        check_cxx_source_compiles([[
+            #ifdef _FORTIFY_SOURCE
+            #error the toolchain fortifies already
+            #endif
+            int main() { return 0; }
+        ]] TELLER_PROBE_FORTIFY_UNSET_${upper})
+        if(TELLER_PROBE_FORTIFY_UNSET_${upper})
+            target_compile_definitions(${target} PRIVATE $<$<CONFIG:${config}>:_FORTIFY_SOURCE=2>)
+        else()
+            list(APPEND kept ${config})
+        endif()
+    endforeach()
+    if(kept)
+        list(JOIN kept ", " kept)
+        message(STATUS "teller: the toolchain's flags set _FORTIFY_SOURCE for ${kept}, and the build keeps their level")
     endif()
 endfunction()
 
@@ -164,6 +173,12 @@ function(teller_use_toolchain_options target)
     if(TELLER_STATIC)
         teller_static_link_options(static why)
     endif()
+    # Position-independent code where the build needs it itself: for its own
+    # hardening, or for the static PIE. Otherwise the builder's flags and the
+    # compiler's default decide, as they do for every other flag.
+    if(static OR TELLER_OWN_FLAGS)
+        set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    endif()
     if(static)
         target_link_options(${target} PRIVATE ${static})
         list(JOIN static " " shown)
@@ -185,7 +200,9 @@ function(teller_use_toolchain_options target)
             message(STATUS "teller: linking dynamically, as TELLER_STATIC is OFF")
         endif()
         # Only a dynamic link may get -pie from CMake: after -static-pie it would undo it.
-        check_pie_supported(LANGUAGES CXX)
+        if(TELLER_OWN_FLAGS)
+            check_pie_supported(LANGUAGES CXX)
+        endif()
     endif()
     if(NOT TELLER_OWN_FLAGS)
         message(STATUS "teller: TELLER_OWN_FLAGS is OFF: no warnings or hardening of the build's own, the flags are the builder's")
