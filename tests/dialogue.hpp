@@ -38,10 +38,13 @@ inline const std::string kSumTooLarge =
     Shown("Error: the new balance cannot be shown: it lies more than about 1.8e308 from zero.\n");
 inline const std::string kOutputFailed = Shown("Error: the output could not be written.\n");
 
+// The result line, up to the amount.
+inline const std::string kNewBalance = "Your new balance is now $";
+
 // The whole standard output of a successful run that shows `amount`.
 inline std::string Deposited(const std::string& amount)
 {
-    return kBothPrompts + Shown("\n\nYour new balance is now $" + amount + "\n\n\n\n");
+    return kBothPrompts + Shown("\n\n" + kNewBalance + amount + "\n\n\n\n");
 }
 
 // The errors that end a run early, each with its line end.

@@ -1,12 +1,21 @@
-// The README and the manual page quote the program: its error lines, a whole
-// session as a terminal shows it, and how it ends at a closed pipe. A change
-// to what teller writes must change them too.
+// The README and the manual page quote the program: its banner, prompts,
+// result line and error lines, a whole session, and how it ends at a closed
+// pipe; the manual page is read as its source and as `man` shows it. A change
+// to what teller writes must change them too, and a version named in a
+// command must be the program's.
 #include "dialogue.hpp"
 #include "teller_process.hpp"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <regex>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -26,12 +35,109 @@ std::string WithLineFeeds(std::string text)
     return text;
 }
 
-// What a terminal shows of a run of teller in which the two amounts are typed,
-// each on its own line: the program's output with the typed lines echoed.
-std::string Session(const std::string& balance, const std::string& deposit)
+// The manual page as man-db's `man -l` shows it, each line without its
+// indent; empty when this machine has no man-db.
+std::string AsManShowsIt(const std::string& page)
+{
+    std::string command =
+        "command -v man >/dev/null && LC_ALL=C MANWIDTH=80 man -l '" TELLER_SOURCE_DIR "/" + page + "' 2>&1";
+    FILE* man = popen(command.c_str(), "r");
+    if (man == nullptr)
+        return "";
+    std::string shown;
+    char buffer[4096];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, man)) > 0;)
+        shown.append(buffer, got);
+    if (pclose(man) != 0)
+        return "";
+    std::string lines;
+    std::istringstream in(shown);
+    for (std::string line; std::getline(in, line);)
+        lines += line.substr(std::min(line.find_first_not_of(' '), line.size())) + "\n";
+    return lines;
+}
+
+// Every run of blanks and line ends as one blank, a word hyphenated at a line's
+// end made whole again: a quote that the page wraps reads as one line.
+std::string Flattened(const std::string& text)
+{
+    std::string flat;
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '-' && at + 1 < text.size() && text[at + 1] == '\n' && at > 0 && std::isalpha(text[at - 1])) {
+            ++at;
+            continue;
+        }
+        bool blank = text[at] == ' ' || text[at] == '\n' || text[at] == '\t';
+        if (!blank)
+            flat += text[at];
+        else if (!flat.empty() && flat.back() != ' ')
+            flat += ' ';
+    }
+    return flat;
+}
+
+// The program's texts that a document may quote: the banner's words, the
+// prompts, the result line up to its amount and the error lines, each as one
+// line without its line ends.
+std::vector<std::string> ProgramTexts()
+{
+    std::vector<std::string> texts;
+    std::string all = kBanner + kBalancePrompt + "\n" + kDepositPrompt + "\n" + kNewBalance + "\n";
+    for (const std::string& error : kErrors)
+        all += error;
+    std::istringstream lines(WithLineFeeds(all));
+    for (std::string line; std::getline(lines, line);)
+        if (line.find_first_not_of('_') != std::string::npos)
+            texts.push_back(line);
+    return texts;
+}
+
+// A text's first two words, which a quote of it starts with.
+std::string Opening(const std::string& text)
+{
+    return text.substr(0, text.find(' ', text.find(' ') + 1));
+}
+
+// Each quote in `text` that starts as one of the program's texts does and is
+// none of them, with its line in `text`.
+std::vector<std::pair<long, std::string>> StaleQuotes(const std::string& text)
+{
+    std::vector<std::pair<long, std::string>> stale;
+    const std::vector<std::string> texts = ProgramTexts();
+    for (size_t at = 0; at < text.size();) {
+        size_t next = std::string::npos;
+        for (const std::string& quoted : texts)
+            next = std::min(next, text.find(Opening(quoted), at));
+        if (next == std::string::npos)
+            break;
+        size_t quoteEnd = next + 1;
+        for (const std::string& quoted : texts)
+            if (text.compare(next, quoted.size(), quoted) == 0)
+                quoteEnd = std::max(quoteEnd, next + quoted.size());
+        if (quoteEnd == next + 1) {
+            auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(next), '\n') + 1;
+            stale.emplace_back(line, text.substr(next, std::min(text.find('\n', next) - next, size_t{100})));
+        }
+        at = quoteEnd;
+    }
+    return stale;
+}
+
+// The whole standard output of a run of teller in which the two amounts are
+// typed, each on its own line: as a terminal shows it, the typed lines
+// echoed; or as `cat -A` shows it, each line's end a `$`, which no renderer
+// folds the way it folds empty lines.
+enum class Form { Terminal, LineEndsShown };
+
+std::string Session(Form form, const std::string& balance, const std::string& deposit)
 {
     Outcome run = RunTeller(balance + "\n" + deposit + "\n");
     std::string shown = WithLineFeeds(run.out);
+    if (form == Form::LineEndsShown) {
+        for (auto at = shown.find('\n'); at != std::string::npos; at = shown.find('\n', at + 2))
+            shown.insert(at, "$");
+        return shown;
+    }
     std::string balancePrompt = WithLineFeeds(kBalancePrompt);
     std::string depositPrompt = WithLineFeeds(kDepositPrompt);
     auto afterDepositPrompt = shown.find(depositPrompt) + depositPrompt.size();
@@ -43,40 +149,78 @@ std::string Session(const std::string& balance, const std::string& deposit)
 struct Document {
     const char* name;
     const char* file;
+    bool asManShowsIt;
     // The session the document shows.
+    Form form;
     const char* balance;
     const char* deposit;
 };
 
 void PrintTo(const Document& document, std::ostream* os)
 {
-    *os << document.file;
+    *os << document.name;
 }
 
 class DocumentationTest : public testing::TestWithParam<Document> {
 protected:
-    std::string text = Contents(GetParam().file);
+    void SetUp() override
+    {
+        const Document& document = GetParam();
+        where = document.file;
+        if (!document.asManShowsIt) {
+            text = Contents(document.file);
+            ASSERT_FALSE(text.empty()) << "cannot read " << document.file;
+            return;
+        }
+        where = std::string("man -l ") + document.file;
+        text = AsManShowsIt(document.file);
+        const char* ci = std::getenv("TELLER_CI");
+        if (text.empty() && ci != nullptr && *ci != '\0') {
+            FAIL() << "`" << where << "` shows nothing, and this project's CI installs man-db";
+        }
+        if (text.empty())
+            GTEST_SKIP() << "`" << where << "` shows nothing: this machine has no man-db";
+    }
+
+    std::string where;
+    std::string text;
 };
 
 TEST_P(DocumentationTest, QuotesEveryErrorLineAsTheProgramWritesIt)
 {
-    ASSERT_FALSE(text.empty()) << "cannot read " << GetParam().file;
+    const std::string flat = Flattened(text);
     for (const std::string& error : kErrors) {
         std::string line = WithLineFeeds(error);
         line.pop_back();  // its line end
-        EXPECT_NE(text.find(line), std::string::npos) << GetParam().file << " does not quote: " << line;
+        EXPECT_NE(flat.find(line), std::string::npos) << where << " does not quote: " << line;
+    }
+}
+
+TEST_P(DocumentationTest, QuotesNothingThatTheProgramDoesNotWrite)
+{
+    // A page as man shows it is one line here: its lines are not the source's.
+    const bool shown = GetParam().asManShowsIt;
+    const std::string quoted = shown ? Flattened(text) : text;
+    for (const auto& [line, quote] : StaleQuotes(quoted))
+        ADD_FAILURE() << where << (shown ? "" : ":" + std::to_string(line))
+                      << ": quotes the program as it does not write: " << quote;
+    std::smatch rule;
+    const std::string banner = WithLineFeeds(kBanner);
+    if (std::regex_search(quoted, rule, std::regex("rule of ([0-9]+) underscores"))) {
+        EXPECT_EQ(rule[1], std::to_string(banner.find('\n'))) << where << " counts the banner's rule wrong";
     }
 }
 
 TEST_P(DocumentationTest, ShowsASessionAsTheProgramWritesIt)
 {
-    std::string session = Session(GetParam().balance, GetParam().deposit);
-    EXPECT_NE(text.find(session), std::string::npos) << GetParam().file << " does not show this session:\n" << session;
+    std::string session = Session(GetParam().form, GetParam().balance, GetParam().deposit);
+    EXPECT_NE(text.find(session), std::string::npos) << where << " does not show this session:\n" << session;
 }
 
 const Document kDocuments[] = {
-    {"Readme", "README.md", "100", "50.25"},
-    {"ManualPage", "man/teller.1", "100", "-120"},
+    {"Readme", "README.md", false, Form::Terminal, "100", "50.25"},
+    {"ManualPage", "man/teller.1", false, Form::LineEndsShown, "100", "-120"},
+    {"ManualPageAsManShowsIt", "man/teller.1", true, Form::LineEndsShown, "100", "-120"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Teller, DocumentationTest, testing::ValuesIn(kDocuments),
@@ -103,6 +247,27 @@ TEST(Documentation, ManualPageSaysHowAClosedPipeEndsTheRun)
     EXPECT_NE(diagnostics.find("SIGPIPE", outputFailed), std::string::npos)
         << "DIAGNOSTICS does not say when a closed pipe gives \"the output could not be written\":\n"
         << diagnostics;
+}
+
+// The files that the README and CONTRIBUTING.md tell a reader to install,
+// unpack or check are named with the version that the build gives them, the
+// one in CMakeLists.txt.
+TEST(Documentation, NamesFilesWithTheProgramsVersion)
+{
+    std::smatch project;
+    std::string build = Contents("CMakeLists.txt");
+    ASSERT_TRUE(std::regex_search(build, project, std::regex(R"(project\(teller VERSION ([0-9.]+))")));
+    const std::string version = project[1];
+    const std::regex named(R"(teller[-_]v?([0-9]+(\.[0-9]+)+))");
+    for (const char* file : {"README.md", "CONTRIBUTING.md"}) {
+        std::string text = Contents(file);
+        ASSERT_FALSE(text.empty()) << "cannot read " << file;
+        for (std::sregex_iterator at(text.begin(), text.end(), named), end; at != end; ++at) {
+            auto line = std::count(text.begin(), text.begin() + at->position(), '\n') + 1;
+            EXPECT_EQ((*at)[1], version) << file << ":" << line << " names " << at->str() << ", not version "
+                                         << version;
+        }
+    }
 }
 
 }  // namespace

@@ -24,7 +24,9 @@ std::string RandomInput(std::mt19937_64& rng)
 // The whole standard output and standard error that a run may end with.
 ::testing::AssertionResult IsAWellFormedEnding(const Outcome& run)
 {
-    static const std::regex kResultLine(Shown("\n\nYour new balance is now \\$-?[0-9]+\\.[0-9]{2}\n\n\n\n"));
+    // The result line's own text, its dollar sign escaped, then any amount with two decimals.
+    static const std::regex kResultLine(
+        Shown("\n\n" + kNewBalance.substr(0, kNewBalance.size() - 1) + "\\$-?[0-9]+\\.[0-9]{2}\n\n\n\n"));
     if (!run.ending.exited || (run.ending.status != 0 && run.ending.status != 1))
         return ::testing::AssertionFailure() << Describe(run.ending);
 
