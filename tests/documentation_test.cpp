@@ -63,7 +63,8 @@ std::string Flattened(const std::string& text)
 {
     std::string flat;
     for (size_t at = 0; at < text.size(); ++at) {
-        if (text[at] == '-' && at + 1 < text.size() && text[at + 1] == '\n' && at > 0 && std::isalpha(text[at - 1])) {
+        if (text[at] == '-' && at + 1 < text.size() && text[at + 1] == '\n' && at > 0 &&
+            std::isalpha(static_cast<unsigned char>(text[at - 1])) != 0) {
             ++at;
             continue;
         }
