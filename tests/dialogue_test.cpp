@@ -321,7 +321,8 @@ TEST_P(UserLocaleTest, ChangesNothing)
     if (!found && user.machineHasIt && ci != nullptr && *ci != '\0')
         FAIL() << "this machine lacks the locale " << user.locale << ", which CI must make";
     if (!found && user.machineHasIt)
-        GTEST_SKIP() << "this machine lacks the locale " << user.locale << " (as root, localedef -i de_DE -f UTF-8 "
+        GTEST_SKIP() << "this machine lacks the locale " << user.locale << " (as root, localedef -i "
+                     << std::string(user.locale).substr(0, std::string(user.locale).find('.')) << " -f UTF-8 "
                      << user.locale << " makes it)";
     if (found && !user.machineHasIt)
         GTEST_SKIP() << "this machine has the locale " << user.locale << ", so it cannot show a missing one";
@@ -336,8 +337,8 @@ TEST_P(UserLocaleTest, ChangesNothing)
 }
 
 const UserLocale kUserLocales[] = {
-    {"LANG", "LANG", "de_DE.UTF-8", true},
-    {"LC_ALL", "LC_ALL", "de_DE.UTF-8", true},
+    {"LANG", "LANG", TELLER_COMMA_LOCALE, true},
+    {"LC_ALL", "LC_ALL", TELLER_COMMA_LOCALE, true},
     {"MissingLocaleInLANG", "LANG", "xx_XX.UTF-8", false},
     {"MissingLocaleInLC_ALL", "LC_ALL", "xx_XX.UTF-8", false},
 };
