@@ -51,14 +51,17 @@ std::string Typed(std::int64_t cents, std::mt19937_64& rng)
     return text + "." + (rest < 10 ? "0" : "") + std::to_string(rest);
 }
 
-TEST(ArithmeticProperty, PrintedBalanceIsTheExactSumInCents)
+// 1,000 pairs in all, in four shards.
+class PrintedBalance : public Shard {};
+
+TEST_P(PrintedBalance, IsTheExactSumInCents)
 {
     const std::uint64_t seed = TestSeed();
     SCOPED_TRACE(Replay(seed));
     std::mt19937_64 rng(seed);
     const char* separators[] = {"\n", " ", ","};
 
-    for (int pair = 0; pair < 1000 && !HasFailure(); ++pair) {
+    for (int pair = 0; pair < 250 && !HasFailure(); ++pair) {
         std::int64_t balance = RandomCents(rng);
         std::int64_t deposit = RandomCents(rng);
         std::string typed = Typed(balance, rng) + separators[rng() % 3] + Typed(deposit, rng);
@@ -72,5 +75,7 @@ TEST(ArithmeticProperty, PrintedBalanceIsTheExactSumInCents)
         EXPECT_EQ(Describe(run.ending), Describe({true, 0}));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(ArithmeticProperty, PrintedBalance, testing::Range(0, 4));
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
 #include <string_view>
@@ -16,10 +17,19 @@ inline std::uint64_t TestSeed()
     return std::random_device{}();
 }
 
+// The command that runs the failing case again with the same cases.
 inline std::string Replay(std::uint64_t seed)
 {
-    return "replay with TELLER_SEED=" + std::to_string(seed);
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    return "replay with TELLER_SEED=" + std::to_string(seed) +
+           " teller_tests --gtest_filter=" + test->test_suite_name() + "." + test->name();
 }
+
+// The generated tests run their cases in shards, each a ctest case of its own
+// with a seed of its own, so that ctest runs them side by side: under an
+// emulator, where every start of teller is slow, one long case would hold the
+// whole run up.
+class Shard : public testing::TestWithParam<int> {};
 
 // The bytes as a C string literal, so that blanks, line ends and control bytes all show.
 inline std::string Escaped(std::string_view bytes)

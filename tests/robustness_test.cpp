@@ -46,17 +46,22 @@ std::string RandomInput(std::mt19937_64& rng)
                                          << ", standard error " << Escaped(run.err);
 }
 
-TEST(Robustness, RandomInputsEndWellFormed)
+// 3,000 inputs in all, in ten shards.
+class RandomInputs : public Shard {};
+
+TEST_P(RandomInputs, EndWellFormed)
 {
     const std::uint64_t seed = TestSeed();
     SCOPED_TRACE(Replay(seed));
     std::mt19937_64 rng(seed);
 
-    for (int i = 0; i < 3000 && !HasFailure(); ++i) {
+    for (int i = 0; i < 300 && !HasFailure(); ++i) {
         std::string input = RandomInput(rng);
         EXPECT_TRUE(IsAWellFormedEnding(RunTeller(input))) << "typed " << Escaped(input);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Robustness, RandomInputs, testing::Range(0, 10));
 
 TEST(Robustness, LongInputsEndWellFormed)
 {
