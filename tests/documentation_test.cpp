@@ -36,11 +36,12 @@ std::string WithLineFeeds(std::string text)
 }
 
 // The manual page as man-db's `man -l` shows it, each line without its
-// indent; empty when this machine has no man-db.
+// indent; empty when this machine has no man-db. man runs without what a tool
+// preloads into this process (reprotest's libfaketime), as teller does.
 std::string AsManShowsIt(const std::string& page)
 {
-    std::string command =
-        "command -v man >/dev/null && LC_ALL=C MANWIDTH=80 man -l '" TELLER_SOURCE_DIR "/" + page + "' 2>&1";
+    std::string command = "command -v man >/dev/null && env -u LD_PRELOAD LC_ALL=C MANWIDTH=80 man -l '" +
+                          std::string(TELLER_SOURCE_DIR) + "/" + page + "' 2>&1";
     FILE* man = popen(command.c_str(), "r");
     if (man == nullptr)
         return "";
