@@ -89,7 +89,7 @@ function(teller_static_link_options result why)
         elseif(TELLER_PROBE_STATIC_PIE_RUNS STREQUAL "FAILED_TO_RUN")
             set(reason "the emulator (${CMAKE_CROSSCOMPILING_EMULATOR}) could not start a static PIE to check it")
         else()
-            set(reason "a static PIE does not build, or does not run, with this toolchain and these flags: "
+            string(CONCAT reason "a static PIE does not build, or does not run, with this toolchain and these flags: "
                 "a static C or C++ library (libc.a, libstdc++.a) may be missing, or a flag asks for a runtime "
                 "that cannot be linked statically, as a sanitizer's")
         endif()
@@ -205,7 +205,7 @@ function(teller_use_toolchain_options target)
         endif()
     endif()
     if(NOT TELLER_OWN_FLAGS)
-        message(STATUS "teller: TELLER_OWN_FLAGS is OFF: no warnings or hardening of the build's own, the flags are the builder's")
+        message(STATUS "teller: TELLER_OWN_FLAGS is OFF: no warnings, hardening or PIE of the build's own, the flags are the builder's")
     endif()
 
     get_property(left_out GLOBAL PROPERTY TELLER_LEFT_OUT)
