@@ -257,14 +257,13 @@ class NextReaderTest : public testing::TestWithParam<NextReader> {};
 TEST_P(NextReaderTest, GetsWhatTellerLeaves)
 {
     const NextReader& reader = GetParam();
-    // As `(teller >/dev/null; cat) <FILE` runs it, or with a pipe for FILE.
-    std::vector<std::string> command = {"sh", "-c", R"(exec <"$0"; "$@" >/dev/null; exec cat)", "/dev/stdin"};
-    std::string file;
+    // As `(teller >/dev/null; cat) <INPUT` runs it: a file, or the shell's own pipe.
+    std::string input = "/dev/stdin";
     if (reader.fromAFile) {
-        file = testing::TempDir() + "teller-next-reader-" + reader.name;
-        std::ofstream(file, std::ios::binary) << reader.typed;
-        command[3] = file;
+        input = testing::TempDir() + "teller-next-reader-" + reader.name;
+        std::ofstream(input, std::ios::binary) << reader.typed;
     }
+    std::vector<std::string> command = {"sh", "-c", R"(exec <"$0"; "$@" >/dev/null; exec cat)", input};
     for (std::string& word : CommandUnderTest())
         command.push_back(std::move(word));
 
@@ -277,8 +276,8 @@ TEST_P(NextReaderTest, GetsWhatTellerLeaves)
     EXPECT_EQ(Describe(shell.Finish(deadline)), Describe({true, 0}));
     EXPECT_EQ(shell.Out(), reader.left);
     EXPECT_EQ(shell.Err(), "");
-    if (!file.empty())
-        std::remove(file.c_str());
+    if (reader.fromAFile)
+        std::remove(input.c_str());
 }
 
 const NextReader kNextReaders[] = {
@@ -317,8 +316,7 @@ TEST_P(UserLocaleTest, ChangesNothing)
         found = true;
     }
     // This project's CI makes the locale: there, a missing one is a fault of the machine.
-    const char* ci = std::getenv("TELLER_CI");
-    if (!found && user.machineHasIt && ci != nullptr && *ci != '\0')
+    if (!found && user.machineHasIt && InTellerCi())
         FAIL() << "this machine lacks the locale " << user.locale << ", which CI must make";
     if (!found && user.machineHasIt)
         GTEST_SKIP() << "this machine lacks the locale " << user.locale << " (as root, localedef -i "

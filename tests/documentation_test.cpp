@@ -176,8 +176,7 @@ protected:
         }
         where = std::string("man -l ") + document.file;
         text = AsManShowsIt(document.file);
-        const char* ci = std::getenv("TELLER_CI");
-        if (text.empty() && ci != nullptr && *ci != '\0') {
+        if (text.empty() && InTellerCi()) {
             FAIL() << "`" << where << "` shows nothing, and this project's CI installs man-db";
         }
         if (text.empty())

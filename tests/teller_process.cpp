@@ -43,6 +43,12 @@ bool IsLocaleVariable(std::string_view variable)
 
 }  // namespace
 
+bool InTellerCi()
+{
+    const char* ci = std::getenv("TELLER_CI");
+    return ci != nullptr && *ci != '\0';
+}
+
 std::vector<std::string> CommandUnderTest()
 {
     std::vector<std::string> command;

@@ -84,6 +84,10 @@ struct Outcome {
 Outcome RunTeller(std::string_view input, const Start& start = {},
                   std::chrono::milliseconds limit = std::chrono::seconds(20));
 
+// Whether this is the project's own CI (TELLER_CI set), which installs what
+// every case needs: there a case that cannot run fails instead of skipping.
+bool InTellerCi();
+
 // The teller of this build, or another one named in TELLER_UNDER_TEST, such as
 // the release build; a foreign one behind the words of its launcher.
 std::vector<std::string> CommandUnderTest();
