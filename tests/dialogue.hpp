@@ -36,6 +36,7 @@ inline const std::string kDepositTooLarge =
     Shown("Error: the deposit amount is too large. Please enter an amount within about 1.8e308 of zero.\n");
 inline const std::string kSumTooLarge =
     Shown("Error: the new balance cannot be shown: it lies more than about 1.8e308 from zero.\n");
+inline const std::string kInputFailed = Shown("Error: the input could not be read.\n");
 inline const std::string kOutputFailed = Shown("Error: the output could not be written.\n");
 
 // The result line, up to the amount.
@@ -48,8 +49,8 @@ inline std::string Deposited(const std::string& amount)
 }
 
 // The errors that end a run early, each with its line end.
-inline const std::string kErrors[] = {kBalanceUnreadable, kBalanceTooLarge, kDepositUnreadable,
-                                      kDepositTooLarge,   kSumTooLarge,     kOutputFailed};
+inline const std::string kErrors[] = {kBalanceUnreadable, kBalanceTooLarge, kDepositUnreadable, kDepositTooLarge,
+                                      kSumTooLarge,       kInputFailed,     kOutputFailed};
 
 // A sum as the program's own library writes it, two decimals, fixed: it
 // decides the cases that lie halfway between two cents.

@@ -1,14 +1,18 @@
 #include "dialogue.hpp"
 #include "teller_process.hpp"
 
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -55,19 +59,6 @@ TEST_P(DialogueTest, ShowsBothStreamsInOrderOnOneDescriptor)
     EXPECT_EQ(Describe(run.ending), Describe({true, dialogue.status}));
 }
 
-// Whether an amount too small for a double reads as 0 or is refused is the C++
-// library's choice (libstdc++ reads 0, libc++ refuses it): the row expects
-// what this platform's library makes of the text.
-Dialogue Underflow()
-{
-    const char* const name = "UnderflowAsTheLibraryReadsIt";
-    std::istringstream text("1e-400");
-    double amount = 0.0;
-    if (text >> amount)
-        return {name, "1e-400\n5\n", Deposited(TwoDecimals(amount + 5.0)), "", 0};
-    return {name, "1e-400\n5\n", kStoppedAtBalance, kBalanceUnreadable, 1};
-}
-
 const Dialogue kDialogues[] = {
     {"EachAmountOnItsOwnLine", "100\n50.5\n", Deposited("150.50"), "", 0},
     {"BothAmountsOnOneLine", "100 50\n", Deposited("150.00"), "", 0},
@@ -82,7 +73,13 @@ const Dialogue kDialogues[] = {
     {"JustBelowHalfACent", "2.675\n0\n", Deposited(TwoDecimals(2.675 + 0.0)), "", 0},
     {"NegativeHalfACent", "-0.005\n0\n", Deposited(TwoDecimals(-0.005 + 0.0)), "", 0},
     {"NegativeZeroSum", "-0\n-0\n", Deposited("-0.00"), "", 0},
-    Underflow(),
+    {"TooSmallForADoubleReadsAsZero", "1e-400\n5\n", Deposited("5.00"), "", 0},
+    {"SubnormalAmount", "1e-310\n5\n", Deposited("5.00"), "", 0},
+    {"HexadecimalIsZeroThenTheRest", "0x10\n5\n", Deposited("10.00"), "", 0},
+    {"HexadecimalExponentIsZeroThenTheRest", "0x1e3\n5\n", Deposited("1000.00"), "", 0},
+    {"LetterAfterDepositIsDropped", "100\n50f\n", Deposited("150.00"), "", 0},
+    {"LetterAfterBalanceIsDropped", "100x\n50\n", Deposited("150.00"), "", 0},
+    {"BinaryExponentLetterAfterBalanceIsDropped", "100p\n50\n", Deposited("150.00"), "", 0},
     {"PlusAfterBalanceIsDiscarded", "1e+5+5\n", Deposited("100005.00"), "", 0},
     {"SixteenDigitBalance", "999999999999999\n1\n", Deposited("1000000000000000.00"), "", 0},
     {"InputEndsWithoutLineFeed", "100\n50", Deposited("150.00"), "", 0},
@@ -97,6 +94,15 @@ const Dialogue kDialogues[] = {
 
     {"NoInputAtAll", "", kStoppedAtBalance, kBalanceUnreadable, 1},
     {"DollarSignBeforeBalance", "$100\n50\n", kStoppedAtBalance, kBalanceUnreadable, 1},
+    {"NotANumber", "nan\n5\n", kStoppedAtBalance, kBalanceUnreadable, 1},
+    {"Infinity", "inf\n5\n", kStoppedAtBalance, kBalanceUnreadable, 1},
+    {"NegativeInfinity", "-inf\n5\n", kStoppedAtBalance, kBalanceUnreadable, 1},
+    {"InfinitySpelledOut", "infinity\n5\n", kStoppedAtBalance, kBalanceUnreadable, 1},
+    {"ExponentWithoutDigits", "1e\n5\n", kStoppedAtBalance, kBalanceUnreadable, 1},
+    {"ExponentWithOnlyASign", "1e+\n5\n", kStoppedAtBalance, kBalanceUnreadable, 1},
+    {"PointAndExponentWithoutDigits", ".e1\n5\n", kStoppedAtBalance, kBalanceUnreadable, 1},
+    {"TwoSigns", "+-1\n5\n", kStoppedAtBalance, kBalanceUnreadable, 1},
+    {"DepositExponentWithoutDigits", "100\n5e\n", kStoppedAtDeposit, kDepositUnreadable, 1},
     {"BalanceBeyondADouble", "1e400\n50\n", kStoppedAtBalance, kBalanceTooLarge, 1},
     {"NegativeBalanceBeyondADouble", "-1e400\n50\n", kStoppedAtBalance, kBalanceTooLarge, 1},
     {"InputEndsAfterBalance", "100\n", kStoppedAtDeposit, kDepositUnreadable, 1},
@@ -121,6 +127,24 @@ TEST_P(UnwritableOutputTest, IsReportedAsAFailure)
 INSTANTIATE_TEST_SUITE_P(Teller, UnwritableOutputTest, testing::Values(StandardOutput::DevFull, StandardOutput::Closed),
                          [](const auto& info) {
                              return info.param == StandardOutput::DevFull ? "FullDisk" : "ClosedOutput";
+                         });
+
+// Standard input that cannot be read is no amount that the user typed wrong.
+class UnreadableInputTest : public testing::TestWithParam<StandardInput> {};
+
+TEST_P(UnreadableInputTest, IsReportedAsAFailure)
+{
+    Start start;
+    start.input = GetParam();
+    Outcome run = RunTeller("", start);
+    EXPECT_EQ(run.out, kStoppedAtBalance);
+    EXPECT_EQ(run.err, kInputFailed);
+    EXPECT_EQ(Describe(run.ending), Describe({true, 1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Teller, UnreadableInputTest, testing::Values(StandardInput::Closed, StandardInput::Directory),
+                         [](const auto& info) {
+                             return info.param == StandardInput::Closed ? "ClosedInput" : "DirectoryAsInput";
                          });
 
 // These keep standard input open, as a terminal does, to see each prompt
@@ -153,6 +177,43 @@ TEST_F(TerminalTest, OneLineWithBothAmountsNeedsNothingMore)
     EXPECT_EQ(Describe(teller.Finish(deadline)), Describe({true, 0}));
     EXPECT_EQ(teller.Out(), Deposited("150.00"));
 }
+
+#ifndef TELLER_CRLF
+// The command as a shell line, each word quoted.
+std::string ShellWords(const std::vector<std::string>& command)
+{
+    std::string line;
+    for (const std::string& word : command)
+        line += "'" + word + "' ";
+    return line;
+}
+
+// Typed at a shell's prompt, the rest of a line goes with teller: the shell
+// reads what is typed after it, and never runs what was left of that line.
+TEST(AtAShell, RunsNothingOfWhatTellerLeftOfALine)
+{
+    auto deadline = TellerProcess::Clock::now() + 20s;
+    Start start;
+    start.input = StandardInput::Terminal;
+    TellerProcess shell(start, {"sh", "-i"});
+    // What is typed, and what the terminal shows before the next line is typed.
+    // The echo shows the rest of the deposit's line as typed; only a shell
+    // that ran it would show its sum.
+    const std::pair<std::string, std::string> lines[] = {
+        {ShellWords(CommandUnderTest()) + "\n", kBalancePrompt},
+        {"100\n", kDepositPrompt},
+        {"50 echo LEFT$((6*7))\n", kNewBalance + "150.00"},
+        {"echo NEXT$((6*7))\n", "NEXT42"},
+    };
+    for (const auto& [typed, shown] : lines) {
+        ASSERT_TRUE(shell.Type(typed, deadline));
+        ASSERT_TRUE(shell.WaitForOutput(shown, deadline)) << shell.Out();
+    }
+    ASSERT_TRUE(shell.Type("exit\n", deadline));
+    EXPECT_EQ(Describe(shell.Finish(deadline)), Describe({true, 0}));
+    EXPECT_EQ(shell.Out().find("LEFT42"), std::string::npos) << shell.Out();
+}
+#endif
 
 // The reader of standard output goes away while teller waits for the deposit:
 // the result line is the first write that fails, long after the banner.
@@ -254,16 +315,27 @@ void PrintTo(const NextReader& reader, std::ostream* os)
 
 class NextReaderTest : public testing::TestWithParam<NextReader> {};
 
+// A new file of this run's own that holds `bytes`.
+std::string FileHolding(const std::string& bytes)
+{
+    std::string path = testing::TempDir() + "teller-next-reader-XXXXXX";
+    const int fd = mkstemp(path.data());
+    const bool written = fd >= 0 && write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    if (fd >= 0)
+        close(fd);
+    if (!written)
+        throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
+    return path;
+}
+
 TEST_P(NextReaderTest, GetsWhatTellerLeaves)
 {
     const NextReader& reader = GetParam();
-    // As `(teller >/dev/null; cat) <INPUT` runs it: a file, or the shell's own pipe.
+    // As `(teller >/dev/null 2>&1; cat) <INPUT` runs it: a file of this run's own, or the shell's own pipe.
     std::string input = "/dev/stdin";
-    if (reader.fromAFile) {
-        input = testing::TempDir() + "teller-next-reader-" + reader.name;
-        std::ofstream(input, std::ios::binary) << reader.typed;
-    }
-    std::vector<std::string> command = {"sh", "-c", R"(exec <"$0"; "$@" >/dev/null; exec cat)", input};
+    if (reader.fromAFile)
+        input = FileHolding(reader.typed);
+    std::vector<std::string> command = {"sh", "-c", R"(exec <"$0"; "$@" >/dev/null 2>&1; exec cat)", input};
     for (std::string& word : CommandUnderTest())
         command.push_back(std::move(word));
 
@@ -280,11 +352,22 @@ TEST_P(NextReaderTest, GetsWhatTellerLeaves)
         std::remove(input.c_str());
 }
 
+// A refused amount leaves the character that stopped it unread where the
+// input can give it back: a file, but on Windows, whose file is read a byte at
+// a time as a pipe is, not.
+#ifdef TELLER_CRLF
+const std::string kLeftByARefusalInAFile = "ifty\nmore\n";
+#else
+const std::string kLeftByARefusalInAFile = "fifty\nmore\n";
+#endif
+
 const NextReader kNextReaders[] = {
     {"RestOfTheLineFromAFile", true, "100\n50 rest\nmore\n", "rest\nmore\n"},
     {"NextLinesFromAFile", true, "100\n50\nrest\n", "rest\n"},
+    {"AfterARefusalFromAFile", true, "100\nfifty\nmore\n", kLeftByARefusalInAFile},
     {"RestOfTheLineFromAPipe", false, "100\n50 rest\nmore\n", "rest\nmore\n"},
     {"NextLinesFromAPipe", false, "100\n50\nrest\n", "rest\n"},
+    {"AfterARefusalFromAPipe", false, "100\nfifty\nmore\n", "ifty\nmore\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Teller, NextReaderTest, testing::ValuesIn(kNextReaders),

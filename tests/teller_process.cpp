@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
+#include <termios.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -39,6 +40,23 @@ int MillisecondsLeft(TellerProcess::Clock::time_point deadline)
 bool IsLocaleVariable(std::string_view variable)
 {
     return variable.rfind("LANG=", 0) == 0 || variable.rfind("LANGUAGE=", 0) == 0 || variable.rfind("LC_", 0) == 0;
+}
+
+// The controlling side of a new pseudo-terminal, which never blocks. Its
+// other side writes the program's own line ends, so that the bytes shown are
+// the ones written.
+int OpenTerminal()
+{
+    int terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    Check(terminal >= 0 && grantpt(terminal) == 0 && unlockpt(terminal) == 0, "posix_openpt");
+    int side = open(ptsname(terminal), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    termios settings{};
+    Check(side >= 0 && tcgetattr(side, &settings) == 0, "tcgetattr");
+    settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    Check(tcsetattr(side, TCSANOW, &settings) == 0, "tcsetattr");
+    close(side);
+    Check(fcntl(terminal, F_SETFL, O_NONBLOCK) == 0, "fcntl");
+    return terminal;
 }
 
 }  // namespace
@@ -84,6 +102,8 @@ TellerProcess::TellerProcess(const Start& start, std::vector<std::string> comman
     // A child that stops reading early must give us EPIPE, not kill the test.
     std::signal(SIGPIPE, SIG_IGN);
 
+    // Opened first: a failure here leaves no pipe open.
+    const int terminal = start.input == StandardInput::Terminal ? OpenTerminal() : -1;
     int in[2];
     int out[2];
     int err[2];
@@ -94,20 +114,39 @@ TellerProcess::TellerProcess(const Start& start, std::vector<std::string> comman
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-    switch (start.output) {
-    case StandardOutput::Pipe:
-    case StandardOutput::Joined:
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    switch (start.input) {
+    case StandardInput::Pipe:
+        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
         break;
-    case StandardOutput::DevFull:
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0);
+    case StandardInput::Terminal:
+        // The child leads a session of its own, and the terminal that it opens first becomes its own.
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, ptsname(terminal), O_RDWR, 0);
+        posix_spawn_file_actions_adddup2(&actions, STDIN_FILENO, STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, STDIN_FILENO, STDERR_FILENO);
         break;
-    case StandardOutput::Closed:
-        posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
+    case StandardInput::Closed:
+        posix_spawn_file_actions_addclose(&actions, STDIN_FILENO);
+        break;
+    case StandardInput::Directory:
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/", O_RDONLY, 0);
         break;
     }
-    posix_spawn_file_actions_adddup2(&actions, start.output == StandardOutput::Joined ? out[1] : err[1], STDERR_FILENO);
+    if (terminal < 0) {
+        switch (start.output) {
+        case StandardOutput::Pipe:
+        case StandardOutput::Joined:
+            posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+            break;
+        case StandardOutput::DevFull:
+            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0);
+            break;
+        case StandardOutput::Closed:
+            posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
+            break;
+        }
+        posix_spawn_file_actions_adddup2(&actions, start.output == StandardOutput::Joined ? out[1] : err[1],
+                                         STDERR_FILENO);
+    }
 
     // The child gets the default SIGPIPE back, as it would from a shell, or
     // keeps it ignored as ours is.
@@ -118,7 +157,8 @@ TellerProcess::TellerProcess(const Start& start, std::vector<std::string> comman
     if (!start.pipeSignalIgnored)
         sigaddset(&pipeSignal, SIGPIPE);
     posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setflags(&attributes,
+                             static_cast<short>(POSIX_SPAWN_SETSIGDEF | (terminal >= 0 ? POSIX_SPAWN_SETSID : 0)));
 
     std::vector<char*> argv;
     argv.reserve(command.size() + 1);
@@ -149,6 +189,14 @@ TellerProcess::TellerProcess(const Start& start, std::vector<std::string> comman
     // With standard output elsewhere, our read end sees nothing but its end.
     if (start.output != StandardOutput::Pipe && start.output != StandardOutput::Joined)
         CloseFd(out_fd_);
+    // At a terminal we type into and read from its other side.
+    if (terminal >= 0) {
+        CloseFd(in_);
+        CloseFd(out_fd_);
+        CloseFd(err_fd_);
+        in_ = terminal;
+        out_fd_ = fcntl(terminal, F_DUPFD_CLOEXEC, 0);
+    }
     if (spawned != 0) {
         // The destructor does not run after a throw from here.
         CloseFd(in_);

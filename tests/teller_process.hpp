@@ -13,6 +13,11 @@
 // gives them; Out() then holds both, in the order they were written.
 enum class StandardOutput { Pipe, Joined, DevFull, Closed };
 
+// Terminal: all three on a pseudo-terminal of the child's own, as a shell at a
+// terminal has them; Out() then holds what the terminal shows, its echo of
+// what was typed included, with line ends as the program writes them.
+enum class StandardInput { Pipe, Terminal, Closed, Directory };
+
 // How the child starts, besides what a shell gives it.
 struct Start {
     Start(StandardOutput output = StandardOutput::Pipe, bool pipeSignalIgnored = false,
@@ -22,6 +27,7 @@ struct Start {
     }
 
     StandardOutput output;
+    StandardInput input = StandardInput::Pipe;
     // As `trap '' PIPE` leaves it; otherwise at its default, which ends the child.
     bool pipeSignalIgnored;
     // NAME=value: the child's locale, in place of every LANG, LANGUAGE and LC_ variable of ours.
