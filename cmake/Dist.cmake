@@ -1,16 +1,63 @@
 # Run by the dist target: packs the tracked files of the commit checked out in
-# SOURCE into NAME.tar.gz, in a folder NAME, and writes SHA256SUMS beside it
-# with its checksum and that of the Windows zip ZIP, copied here, when it has
-# been built. git gives each file the commit's time and a mode of 644 or 755,
+# SOURCE into a tarball, in a folder of the tarball's name, and writes
+# SHA256SUMS beside it with its checksum, first, and that of the Windows zip
+# ZIP, copied here under the same name, when it has been built.
+#
+# Only the commit tagged vVERSION is packed as teller-VERSION; any other is a
+# snapshot, named as git describe names it from that tag
+# (teller-VERSION-N-gCOMMIT), or teller-VERSION-gCOMMIT where no such tag
+# comes before it: one name never stands for two contents. A work tree with
+# uncommitted changes is refused, since the tarball would leave them out.
+# git gives each file the commit's time, tar.umask 022 the modes 644 and 755,
 # and gzip -n leaves out a name and a time: one commit gives the same bytes
-# from any clone.
-execute_process(COMMAND git -C "${SOURCE}" archive --format=tar "--prefix=${NAME}/" HEAD
-    COMMAND gzip -9n OUTPUT_FILE "${NAME}.tar.gz" COMMAND_ERROR_IS_FATAL ANY)
-set(packed "${NAME}.tar.gz")
+# from any clone. Each refusal is one line: CMake folds a message's lines
+# unless they start with a blank.
+find_program(GIT git)
+if(GIT)
+    execute_process(COMMAND "${GIT}" -C "${SOURCE}" rev-parse --show-toplevel
+        OUTPUT_VARIABLE top OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE no_checkout ERROR_QUIET)
+endif()
+file(REAL_PATH "${SOURCE}" source)
+if(top)
+    file(REAL_PATH "${top}" top)
+endif()
+if(NOT GIT OR no_checkout OR NOT top STREQUAL source)
+    message(FATAL_ERROR " dist: ${SOURCE} is no git checkout of its own: a tarball is made from one, with git")
+endif()
+execute_process(COMMAND "${GIT}" -C "${SOURCE}" diff --name-only HEAD --
+    OUTPUT_VARIABLE changed OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+if(changed)
+    string(REPLACE "\n" ", " changed "${changed}")
+    message(FATAL_ERROR " dist: the work tree has uncommitted changes, which the tarball would leave out (${changed}): commit or stash them")
+endif()
+
+execute_process(COMMAND "${GIT}" -C "${SOURCE}" rev-parse HEAD
+    OUTPUT_VARIABLE head OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND "${GIT}" -C "${SOURCE}" rev-parse -q --verify "refs/tags/v${VERSION}^{commit}"
+    OUTPUT_VARIABLE tagged OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+execute_process(COMMAND "${GIT}" -C "${SOURCE}" describe --tags --long --abbrev=12 --match "v${VERSION}" HEAD
+    OUTPUT_VARIABLE described OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE undescribed ERROR_QUIET)
+if(tagged STREQUAL head)
+    set(name "teller-${VERSION}")
+elseif(NOT undescribed)
+    string(REGEX REPLACE "^v" "teller-" name "${described}")
+else()
+    string(SUBSTRING "${head}" 0 12 commit)
+    set(name "teller-${VERSION}-g${commit}")
+endif()
+
+# Written under a temporary name and then renamed, so that a failure leaves no tarball.
+execute_process(COMMAND "${GIT}" -C "${SOURCE}" -c tar.umask=022 archive --format=tar "--prefix=${name}/" HEAD
+    COMMAND gzip -9n OUTPUT_FILE "${name}.tar.gz.part" RESULT_VARIABLE failed)
+if(failed)
+    file(REMOVE "${name}.tar.gz.part")
+    message(FATAL_ERROR " dist: git archive | gzip failed: ${failed}")
+endif()
+file(RENAME "${name}.tar.gz.part" "${name}.tar.gz")
+set(packed "${name}.tar.gz")
 if(EXISTS "${ZIP}")
-    file(COPY "${ZIP}" DESTINATION .)
-    get_filename_component(zip "${ZIP}" NAME)
-    list(APPEND packed "${zip}")
+    file(COPY_FILE "${ZIP}" "${name}-win64.zip")
+    list(APPEND packed "${name}-win64.zip")
 endif()
 set(sums "")
 foreach(file IN LISTS packed)
@@ -18,4 +65,5 @@ foreach(file IN LISTS packed)
     string(APPEND sums "${sum}  ${file}\n")
 endforeach()
 file(WRITE SHA256SUMS "${sums}")
-message(STATUS "teller: ${CMAKE_CURRENT_BINARY_DIR}/${NAME}.tar.gz, and SHA256SUMS for ${packed}")
+list(JOIN packed " and " shown)
+message(STATUS "teller: ${shown} in ${CMAKE_CURRENT_BINARY_DIR}, with their checksums in SHA256SUMS")

@@ -58,7 +58,7 @@ TEST_P(PrintedBalance, IsTheExactSumInCents)
 {
     const std::uint64_t seed = TestSeed();
     SCOPED_TRACE(Replay(seed));
-    std::mt19937_64 rng(seed);
+    std::mt19937_64 rng = ShardCases(seed, GetParam());
     const char* separators[] = {"\n", " ", ","};
 
     for (int pair = 0; pair < 250 && !HasFailure(); ++pair) {

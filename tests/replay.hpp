@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 // A new seed each run finds new cases; TELLER_SEED=N replays run N.
 inline std::uint64_t TestSeed()
@@ -17,12 +19,25 @@ inline std::uint64_t TestSeed()
     return std::random_device{}();
 }
 
-// The command that runs the failing case again with the same cases.
+// The cases of one shard of run `seed`: each shard draws cases of its own.
+inline std::mt19937_64 ShardCases(std::uint64_t seed, int shard)
+{
+    std::seed_seq mixed{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32),
+                        static_cast<std::uint32_t>(shard)};
+    return std::mt19937_64(mixed);
+}
+
+// The command that runs the failing case again with the same cases: this
+// very program, wherever the build put it.
 inline std::string Replay(std::uint64_t seed)
 {
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    return "replay with TELLER_SEED=" + std::to_string(seed) +
-           " teller_tests --gtest_filter=" + test->test_suite_name() + "." + test->name();
+    std::error_code unknown;
+    std::string program = std::filesystem::read_symlink("/proc/self/exe", unknown).string();
+    if (unknown)
+        program = "./teller_tests";
+    return "replay with TELLER_SEED=" + std::to_string(seed) + " " + program +
+           " --gtest_filter=" + test->test_suite_name() + "." + test->name();
 }
 
 // The generated tests run their cases in shards, each a ctest case of its own

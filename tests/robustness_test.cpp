@@ -53,7 +53,7 @@ TEST_P(RandomInputs, EndWellFormed)
 {
     const std::uint64_t seed = TestSeed();
     SCOPED_TRACE(Replay(seed));
-    std::mt19937_64 rng(seed);
+    std::mt19937_64 rng = ShardCases(seed, GetParam());
 
     for (int i = 0; i < 300 && !HasFailure(); ++i) {
         std::string input = RandomInput(rng);
@@ -91,7 +91,7 @@ TEST(Robustness, UnwritableOutputNeverSucceeds)
 {
     const std::uint64_t seed = TestSeed();
     SCOPED_TRACE(Replay(seed));
-    std::mt19937_64 rng(seed);
+    std::mt19937_64 rng = ShardCases(seed, 0);
 
     for (int i = 0; i < 300 && !HasFailure(); ++i) {
         std::string input = rng() % 2 != 0 ? RandomInput(rng) : "100\n50\n";
