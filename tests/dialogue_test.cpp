@@ -179,15 +179,6 @@ TEST_F(TerminalTest, OneLineWithBothAmountsNeedsNothingMore)
 }
 
 #ifndef TELLER_CRLF
-// The command as a shell line, each word quoted.
-std::string ShellWords(const std::vector<std::string>& command)
-{
-    std::string line;
-    for (const std::string& word : command)
-        line += "'" + word + "' ";
-    return line;
-}
-
 // Typed at a shell's prompt, the rest of a line goes with teller: the shell
 // reads what is typed after it, and never runs what was left of that line.
 TEST(AtAShell, RunsNothingOfWhatTellerLeftOfALine)
@@ -200,7 +191,7 @@ TEST(AtAShell, RunsNothingOfWhatTellerLeftOfALine)
     // The echo shows the rest of the deposit's line as typed; only a shell
     // that ran it would show its sum.
     const std::pair<std::string, std::string> lines[] = {
-        {ShellWords(CommandUnderTest()) + "\n", kBalancePrompt},
+        {ShellWordsUnderTest() + "\n", kBalancePrompt},
         {"100\n", kDepositPrompt},
         {"50 echo LEFT$((6*7))\n", kNewBalance + "150.00"},
         {"echo NEXT$((6*7))\n", "NEXT42"},

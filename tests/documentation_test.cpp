@@ -131,21 +131,32 @@ std::vector<std::pair<long, std::string>> StaleQuotes(const std::string& text)
 // folds the way it folds empty lines.
 enum class Form { Terminal, LineEndsShown };
 
-std::string Session(Form form, const std::string& balance, const std::string& deposit)
+// The session, and each prompt of the suite's that the run did not write,
+// where the suite and the program have come apart.
+struct ShownSession {
+    std::string text;
+    std::string missing;
+};
+
+ShownSession Session(Form form, const std::string& balance, const std::string& deposit)
 {
     Outcome run = RunTeller(balance + "\n" + deposit + "\n");
-    std::string shown = WithLineFeeds(run.out);
+    ShownSession session{WithLineFeeds(run.out), ""};
+    std::string& shown = session.text;
     if (form == Form::LineEndsShown) {
         for (auto at = shown.find('\n'); at != std::string::npos; at = shown.find('\n', at + 2))
             shown.insert(at, "$");
-        return shown;
+        return session;
     }
-    std::string balancePrompt = WithLineFeeds(kBalancePrompt);
-    std::string depositPrompt = WithLineFeeds(kDepositPrompt);
-    auto afterDepositPrompt = shown.find(depositPrompt) + depositPrompt.size();
-    shown.insert(afterDepositPrompt, deposit + "\n");
-    shown.insert(shown.find(balancePrompt) + balancePrompt.size(), balance + "\n");
-    return shown;
+    // Each amount is echoed after its prompt.
+    for (const auto& [prompt, typed] :
+         {std::pair{WithLineFeeds(kDepositPrompt), deposit}, std::pair{WithLineFeeds(kBalancePrompt), balance}}) {
+        if (auto at = shown.find(prompt); at != std::string::npos)
+            shown.insert(at + prompt.size(), typed + "\n");
+        else
+            session.missing += " \"" + prompt + "\"";
+    }
+    return session;
 }
 
 struct Document {
@@ -214,8 +225,9 @@ TEST_P(DocumentationTest, QuotesNothingThatTheProgramDoesNotWrite)
 
 TEST_P(DocumentationTest, ShowsASessionAsTheProgramWritesIt)
 {
-    std::string session = Session(GetParam().form, GetParam().balance, GetParam().deposit);
-    EXPECT_NE(text.find(session), std::string::npos) << where << " does not show this session:\n" << session;
+    const ShownSession session = Session(GetParam().form, GetParam().balance, GetParam().deposit);
+    EXPECT_EQ(session.missing, "") << "teller did not write the prompts that the suite expects (tests/dialogue.hpp)";
+    EXPECT_NE(text.find(session.text), std::string::npos) << where << " does not show this session:\n" << session.text;
 }
 
 const Document kDocuments[] = {
@@ -226,6 +238,98 @@ const Document kDocuments[] = {
 
 INSTANTIATE_TEST_SUITE_P(Teller, DocumentationTest, testing::ValuesIn(kDocuments),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A worked example in a document: a line typed at the balance prompt, the
+// balance and the deposit read from it, and the new balance shown. A row of
+// the manual page's table (.It Li TYPED Ta BALANCE Ta DEPOSIT Ta Li $SHOWN) or
+// of the README's (| `TYPED` | BALANCE | DEPOSIT | `$SHOWN` |).
+struct WorkedExample {
+    long line;
+    std::string typed;
+    std::string balance;
+    std::string deposit;
+    std::string shown;
+};
+
+std::vector<WorkedExample> WorkedExamples(const std::string& text)
+{
+    static const std::regex kManualRow(R"(\.It Li (.+) Ta (\S+) Ta (\S+) Ta Li \$(\S+))");
+    static const std::regex kReadmeRow(R"(\| `([^`]+)` \| (\S+) \| (\S+) \| `\$(\S+)` \|)");
+    std::vector<WorkedExample> examples;
+    std::istringstream lines(text);
+    long number = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
+        std::smatch row;
+        if (std::regex_match(line, row, kManualRow) || std::regex_match(line, row, kReadmeRow))
+            examples.push_back({number, row[1], row[2], row[3], row[4]});
+    }
+    return examples;
+}
+
+// Each worked example is what teller does: the typed line shows the new
+// balance, and so do the balance and the deposit that it names, typed each on
+// a line of its own.
+TEST(Documentation, WorkedExamplesAreWhatTellerDoes)
+{
+    for (const char* file : {"README.md", "man/teller.1"}) {
+        const std::vector<WorkedExample> examples = WorkedExamples(Contents(file));
+        EXPECT_FALSE(examples.empty()) << file << " has no worked examples";
+        for (const WorkedExample& example : examples) {
+            const std::string where = std::string(file) + ":" + std::to_string(example.line) + ": ";
+            EXPECT_EQ(RunTeller(example.typed + "\n").out, Deposited(example.shown))
+                << where << example.typed << " does not show $" << example.shown;
+            EXPECT_EQ(RunTeller(example.balance + "\n" + example.deposit + "\n").out, Deposited(example.shown))
+                << where << "a balance of " << example.balance << " and a deposit of " << example.deposit
+                << " do not show $" << example.shown;
+        }
+    }
+}
+
+#ifndef TELLER_CRLF
+// Each command of the manual page's literal displays that runs teller, a
+// line `$ COMMAND`, writes the lines that follow it there, run by a shell
+// with `teller` the program under test. (On Windows its line ends differ.)
+TEST(Documentation, ManualPageCommandsWriteWhatItShows)
+{
+    const std::string page = Contents("man/teller.1");
+    std::istringstream lines(page);
+    long number = 0;
+    long commands = 0;
+    bool literal = false;
+    std::string command;
+    std::string shown;
+    long commandLine = 0;
+    const auto check = [&] {
+        if (command.empty())
+            return;
+        ++commands;
+        const std::string script = "teller() { " + ShellWordsUnderTest() + " \"$@\"; }; " + command;
+        Outcome run = RunCommand({"sh", "-c", script});
+        EXPECT_EQ(run.out, shown) << "man/teller.1:" << commandLine << ": " << command;
+        command.clear();
+        shown.clear();
+    };
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
+        if (line.rfind(".Bd -literal", 0) == 0)
+            literal = true;
+        else if (line == ".Ed") {
+            check();
+            literal = false;
+        } else if (literal && line.rfind("$ ", 0) == 0 && line.find("teller") != std::string::npos) {
+            check();
+            command = line.substr(2);
+            commandLine = number;
+            // The page writes a backslash as \e.
+            for (auto at = command.find("\\e"); at != std::string::npos; at = command.find("\\e", at + 1))
+                command.replace(at, 2, "\\");
+        } else if (literal && !command.empty())
+            shown += line + "\n";
+    }
+    EXPECT_GT(commands, 0) << "man/teller.1 shows no command that runs teller";
+}
+#endif
 
 // The manual page's section NAME, from its heading to the next one.
 std::string ManualSection(const std::string& page, const std::string& name)

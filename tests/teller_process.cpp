@@ -86,6 +86,14 @@ std::string ProgramUnderTest()
     return shown;
 }
 
+std::string ShellWordsUnderTest()
+{
+    std::string line;
+    for (const std::string& word : CommandUnderTest())
+        line += (line.empty() ? "'" : " '") + word + "'";
+    return line;
+}
+
 std::string Describe(const Ending& ending)
 {
     if (ending.exited)
@@ -313,4 +321,14 @@ Outcome RunTeller(std::string_view input, const Start& start, std::chrono::milli
     teller.CloseInput();
     Ending ending = teller.Finish(deadline);
     return {teller.Out(), teller.Err(), ending};
+}
+
+Outcome RunCommand(std::vector<std::string> command, std::string_view input)
+{
+    auto deadline = TellerProcess::Clock::now() + std::chrono::seconds(20);
+    TellerProcess process({}, std::move(command));
+    process.Type(input, deadline);
+    process.CloseInput();
+    Ending ending = process.Finish(deadline);
+    return {process.Out(), process.Err(), ending};
 }

@@ -90,6 +90,9 @@ struct Outcome {
 Outcome RunTeller(std::string_view input, const Start& start = {},
                   std::chrono::milliseconds limit = std::chrono::seconds(20));
 
+// The same with `command` in teller's place.
+Outcome RunCommand(std::vector<std::string> command, std::string_view input = {});
+
 // Whether this is the project's own CI (TELLER_CI set), which installs what
 // every case needs: there a case that cannot run fails instead of skipping.
 bool InTellerCi();
@@ -99,3 +102,5 @@ bool InTellerCi();
 std::vector<std::string> CommandUnderTest();
 // The same, as one line to show.
 std::string ProgramUnderTest();
+// The same, as words for a shell, each quoted.
+std::string ShellWordsUnderTest();
