@@ -15,10 +15,11 @@ include(CheckPIESupported)
 set(teller_link_failures FAIL_REGEX "[Ww]arning" "[Uu]nrecogni[sz]ed" "[Uu]nknown" "[Ii]gnored")
 
 # A probe's answer holds for the compiler, the flags and the options it was
-# asked with. When any of them differs from the last configure's, every answer
-# is forgotten and asked again, so that a reconfigure gives what a fresh one does.
+# asked with, and for the probe itself. When any of them differs from the last
+# configure's, this module's code included, every answer is forgotten and
+# asked again, so that a reconfigure gives what a fresh one does.
 function(teller_forget_stale_probes)
-    set(asked "")
+    file(READ "${CMAKE_CURRENT_FUNCTION_LIST_FILE}" asked)
     foreach(input IN ITEMS CMAKE_CXX_COMPILER CMAKE_CXX_COMPILER_ARG1 CMAKE_CXX_COMPILER_VERSION
             CMAKE_CXX_COMPILER_TARGET CMAKE_SYSROOT CMAKE_CXX_FLAGS CMAKE_EXE_LINKER_FLAGS
             CMAKE_TRY_COMPILE_CONFIGURATION CMAKE_CROSSCOMPILING_EMULATOR TELLER_STATIC TELLER_OWN_FLAGS)
@@ -76,22 +77,31 @@ function(teller_static_link_options result why)
     elseif(NOT CMAKE_CROSSCOMPILING OR CMAKE_CROSSCOMPILING_EMULATOR)
         teller_known_options(packed LINK LINKER:-z,pack-relative-relocs)
         set(CMAKE_REQUIRED_FLAGS -fPIE)
-        set(CMAKE_REQUIRED_LINK_OPTIONS -static-pie ${packed})
         set(CMAKE_REQUIRED_QUIET ON)
-        check_cxx_source_runs([[
-            #include <iostream>
-            int main() { std::cout << 1.5; return std::cout.flush() ? 0 : 1; }
-        ]] TELLER_PROBE_STATIC_PIE_RUNS)
+        set(CMAKE_REQUIRED_LINK_OPTIONS -static-pie)
+        check_cxx_source_compiles("int main() { return 0; }" TELLER_PROBE_STATIC_PIE_LINKS ${teller_link_failures})
+        set(CMAKE_REQUIRED_LINK_OPTIONS -static-pie ${packed})
+        if(TELLER_PROBE_STATIC_PIE_LINKS)
+            check_cxx_source_runs([[
+                #include <iostream>
+                int main() { std::cout << 1.5; return std::cout.flush() ? 0 : 1; }
+            ]] TELLER_PROBE_STATIC_PIE_RUNS)
+        endif()
         # A check that could not run its program (no emulator, one that does
         # not start) says FAILED_TO_RUN, which if() would take for true.
-        if(TELLER_PROBE_STATIC_PIE_RUNS STREQUAL "1")
+        string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
+        set(flags "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${config}} ${CMAKE_EXE_LINKER_FLAGS}")
+        if(NOT TELLER_PROBE_STATIC_PIE_LINKS AND flags MATCHES "-fsanitize=")
+            set(reason "a sanitizer's runtime (-fsanitize) does not link into a static PIE")
+        elseif(NOT TELLER_PROBE_STATIC_PIE_LINKS)
+            string(CONCAT reason "this toolchain links no static PIE: its linker knows no -static-pie, "
+                "or a static C or C++ library (libc.a, libstdc++.a) is missing")
+        elseif(TELLER_PROBE_STATIC_PIE_RUNS STREQUAL "1")
             set(static -static-pie ${packed})
         elseif(TELLER_PROBE_STATIC_PIE_RUNS STREQUAL "FAILED_TO_RUN")
             set(reason "the emulator (${CMAKE_CROSSCOMPILING_EMULATOR}) could not start a static PIE to check it")
         else()
-            string(CONCAT reason "a static PIE does not build, or does not run, with this toolchain and these flags: "
-                "a static C or C++ library (libc.a, libstdc++.a) may be missing, or a flag asks for a runtime "
-                "that cannot be linked statically, as a sanitizer's")
+            set(reason "a static PIE links, but does not run, with this toolchain and these flags")
         endif()
     else()
         set(reason "a cross build without an emulator cannot check that a static PIE runs")
@@ -132,10 +142,11 @@ function(teller_fortify target)
 endfunction()
 
 # The hardening that Debian 13 gives its packages, less what the toolchain
-# lacks: the stack protector (at the link as well, which mingw-w64's runtime
-# needs), stack clash protection, control-flow protection of the processor's
-# own kind, fortification where the build optimises, and RELRO, immediate
-# binding and a stack that does not execute.
+# lacks: format warnings that refuse a format string that is no literal, the
+# stack protector (at the link as well, which mingw-w64's runtime needs),
+# stack clash protection, control-flow protection of the processor's own kind,
+# fortification where the build optimises, and RELRO, immediate binding and a
+# stack that does not execute.
 function(teller_harden target)
     set(flow "")
     if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i.86)$")
@@ -143,8 +154,16 @@ function(teller_harden target)
     elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64|ARM64)$")
         set(flow -mbranch-protection=standard)
     endif()
+    # -Werror=format-security is refused without -Wformat, and so is asked with it.
+    teller_known_options(format COMPILE -Wformat)
+    if(format)
+        set(CMAKE_REQUIRED_FLAGS -Wformat)
+        teller_known_options(security COMPILE -Werror=format-security)
+        unset(CMAKE_REQUIRED_FLAGS)
+        list(APPEND format ${security})
+    endif()
     teller_known_options(compile COMPILE -fstack-protector-strong -fstack-clash-protection ${flow})
-    target_compile_options(${target} PRIVATE ${compile})
+    target_compile_options(${target} PRIVATE ${format} ${compile})
     teller_fortify(${target})
     teller_known_options(link LINK -fstack-protector-strong LINKER:-z,relro LINKER:-z,now LINKER:-z,noexecstack)
     target_link_options(${target} PRIVATE ${link})
@@ -204,7 +223,9 @@ function(teller_use_toolchain_options target)
             check_pie_supported(LANGUAGES CXX)
         endif()
     endif()
-    if(NOT TELLER_OWN_FLAGS)
+    if(NOT TELLER_OWN_FLAGS AND static)
+        message(STATUS "teller: TELLER_OWN_FLAGS is OFF: no warnings or hardening of the build's own, the flags are the builder's, but for the static PIE's")
+    elseif(NOT TELLER_OWN_FLAGS)
         message(STATUS "teller: TELLER_OWN_FLAGS is OFF: no warnings, hardening or PIE of the build's own, the flags are the builder's")
     endif()
 

@@ -20,7 +20,12 @@ namespace {
 // Said once at the start, so that a TELLER_UNDER_TEST left set shows.
 class SaysWhatItTests : public testing::Environment {
 public:
-    void SetUp() override { std::cout << "teller_tests: testing " << ProgramUnderTest() << '\n'; }
+    void SetUp() override
+    {
+        const char* chosen = std::getenv("TELLER_UNDER_TEST");
+        std::cout << "teller_tests: testing " << ProgramUnderTest()
+                  << (chosen != nullptr && *chosen != '\0' ? ", named in TELLER_UNDER_TEST" : "") << '\n';
+    }
 };
 [[maybe_unused]] testing::Environment* const kSaysWhatItTests = testing::AddGlobalTestEnvironment(new SaysWhatItTests);
 
@@ -393,7 +398,8 @@ TEST_P(UserLocaleTest, ChangesNothing)
     if (!found && user.machineHasIt && InTellerCi())
         FAIL() << "this machine lacks the locale " << user.locale << ", which CI must make";
     if (!found && user.machineHasIt)
-        GTEST_SKIP() << "this machine lacks the locale " << user.locale << " (as root, localedef -i "
+        GTEST_SKIP() << "this machine lacks the locale " << user.locale
+                     << " (as root, with the package locales, localedef -i "
                      << std::string(user.locale).substr(0, std::string(user.locale).find('.')) << " -f UTF-8 "
                      << user.locale << " makes it)";
     if (found && !user.machineHasIt)
