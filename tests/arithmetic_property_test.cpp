@@ -1,7 +1,7 @@
 // The printed balance must equal the sum that the test itself computes in
 // integer cents, for amounts with at most two decimals up to a trillion dollars.
 #include "dialogue.hpp"
-#include "replay.hpp"
+#include "generated_cases.hpp"
 #include "teller_process.hpp"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // Whatever bytes arrive, teller ends by itself with status 0 and one
 // well-formed result line, or with status 1 and one error line.
 #include "dialogue.hpp"
-#include "replay.hpp"
+#include "generated_cases.hpp"
 #include "teller_process.hpp"
 
 #include <algorithm>
