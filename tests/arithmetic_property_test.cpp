@@ -1,5 +1,6 @@
 // The printed balance must equal the sum that the test itself computes in
-// integer cents, for amounts with at most two decimals up to a trillion dollars.
+// integer cents, for amounts with at most two decimals whose sum lies within
+// the range where the manual page says that cents are exact.
 #include "dialogue.hpp"
 #include "generated_cases.hpp"
 #include "teller_process.hpp"
@@ -9,15 +10,13 @@
 
 namespace {
 
-constexpr std::int64_t kMaxCents = 100'000'000'000'000;  // 10^12 dollars
-
 // Spreads amounts over every order of magnitude, not just the largest.
 std::int64_t RandomCents(std::mt19937_64& rng)
 {
     std::int64_t scale = 1;
-    for (int digits = std::uniform_int_distribution<int>(0, 14)(rng); digits > 0; --digits)
+    for (int digits = std::uniform_int_distribution<int>(0, 15)(rng); digits > 0; --digits)
         scale *= 10;
-    std::int64_t cents = std::uniform_int_distribution<std::int64_t>(0, std::min(scale, kMaxCents))(rng);
+    std::int64_t cents = std::uniform_int_distribution<std::int64_t>(0, std::min(scale, kExactCents))(rng);
     return rng() % 2 != 0 ? -cents : cents;
 }
 
@@ -64,6 +63,8 @@ TEST_P(PrintedBalance, IsTheExactSumInCents)
     for (int pair = 0; pair < 250 && !HasFailure(); ++pair) {
         std::int64_t balance = RandomCents(rng);
         std::int64_t deposit = RandomCents(rng);
+        while (balance + deposit > kExactCents || balance + deposit < -kExactCents)
+            deposit = RandomCents(rng);
         std::string typed = Typed(balance, rng) + separators[rng() % 3] + Typed(deposit, rng);
         if (rng() % 4 != 0)
             typed += "\n";

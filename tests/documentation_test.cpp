@@ -4,6 +4,7 @@
 // to what teller writes must change them too, and a version named in a
 // command must be the program's.
 #include "dialogue.hpp"
+#include "generated_cases.hpp"
 #include "teller_process.hpp"
 
 #include <algorithm>
@@ -330,6 +331,20 @@ TEST(Documentation, ManualPageCommandsWriteWhatItShows)
     EXPECT_GT(commands, 0) << "man/teller.1 shows no command that runs teller";
 }
 #endif
+
+// The manual page says how far cents are exact, and the property test draws its amounts that far.
+TEST(Documentation, ManualPageSaysHowFarCentsAreExactAsTheSuiteTestsIt)
+{
+    std::smatch figure;
+    const std::string page = Contents("man/teller.1");
+    ASSERT_TRUE(
+        std::regex_search(page, figure, std::regex(R"(exact cent up to about [a-z ]+ dollars\n\.Pq Li 1e([0-9]+))")))
+        << "man/teller.1 does not say up to what amount cents are exact, as .Pq Li 1eN";
+    std::int64_t cents = 100;
+    for (int digits = std::stoi(figure[1]); digits > 0; --digits)
+        cents *= 10;
+    EXPECT_EQ(cents, kExactCents) << "man/teller.1 says 1e" << figure[1] << " dollars";
+}
 
 // The manual page's section NAME, from its heading to the next one.
 std::string ManualSection(const std::string& page, const std::string& name)

@@ -11,6 +11,10 @@
 #include <string_view>
 #include <system_error>
 
+// How far from zero amounts and their sums are shown to the exact cent: 10^13
+// dollars, as the manual page says.
+inline constexpr std::int64_t kExactCents = 1'000'000'000'000'000;
+
 // A new seed each run finds new cases; TELLER_SEED=N replays run N.
 inline std::uint64_t TestSeed()
 {
