@@ -313,22 +313,29 @@ Ending TellerProcess::Finish(Clock::time_point deadline)
     }
 }
 
+namespace {
+
+// Types `input`, closes standard input and waits for the end.
+Outcome ToTheEnd(TellerProcess& process, std::string_view input, TellerProcess::Clock::time_point deadline)
+{
+    process.Type(input, deadline);
+    process.CloseInput();
+    Ending ending = process.Finish(deadline);
+    return {process.Out(), process.Err(), ending};
+}
+
+}  // namespace
+
 Outcome RunTeller(std::string_view input, const Start& start, std::chrono::milliseconds limit)
 {
     auto deadline = TellerProcess::Clock::now() + limit;
     TellerProcess teller(start);
-    teller.Type(input, deadline);
-    teller.CloseInput();
-    Ending ending = teller.Finish(deadline);
-    return {teller.Out(), teller.Err(), ending};
+    return ToTheEnd(teller, input, deadline);
 }
 
 Outcome RunCommand(std::vector<std::string> command, std::string_view input)
 {
     auto deadline = TellerProcess::Clock::now() + std::chrono::seconds(20);
     TellerProcess process({}, std::move(command));
-    process.Type(input, deadline);
-    process.CloseInput();
-    Ending ending = process.Finish(deadline);
-    return {process.Out(), process.Err(), ending};
+    return ToTheEnd(process, input, deadline);
 }
