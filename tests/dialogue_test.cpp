@@ -86,6 +86,8 @@ const Dialogue kDialogues[] = {
     {"LetterAfterBalanceIsDropped", "100x\n50\n", Deposited("150.00"), "", 0},
     {"BinaryExponentLetterAfterBalanceIsDropped", "100p\n50\n", Deposited("150.00"), "", 0},
     {"PlusAfterBalanceIsDiscarded", "1e+5+5\n", Deposited("100005.00"), "", 0},
+    {"SecondPointEndsTheBalance", "1.2.3\n", Deposited("4.20"), "", 0},
+    {"PointAfterTheExponentEndsTheBalance", "1e2.5\n", Deposited("105.00"), "", 0},
     {"SixteenDigitBalance", "999999999999999\n1\n", Deposited("1000000000000000.00"), "", 0},
     {"InputEndsWithoutLineFeed", "100\n50", Deposited("150.00"), "", 0},
     {"ZeroAndZero", "0\n0\n", Deposited("0.00"), "", 0},
@@ -364,6 +366,8 @@ const NextReader kNextReaders[] = {
     {"RestOfTheLineFromAPipe", false, "100\n50 rest\nmore\n", "rest\nmore\n"},
     {"NextLinesFromAPipe", false, "100\n50\nrest\n", "rest\n"},
     {"AfterARefusalFromAPipe", false, "100\nfifty\nmore\n", "ifty\nmore\n"},
+    // Without a digit before it, an e is no exponent: it ends the refused text.
+    {"AfterAPointAndAnExponentFromAPipe", false, "100\n.e1\nmore\n", "1\nmore\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Teller, NextReaderTest, testing::ValuesIn(kNextReaders),
