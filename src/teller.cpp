@@ -1,14 +1,17 @@
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <limits>
-#include <string>
-#include <string_view>
 #ifdef _WIN32
 #include <io.h>
 #else
+#include <climits>
 #include <unistd.h>
+#if __has_include(<stdio_ext.h>)
+#include <stdio_ext.h>
+#endif
 #endif
 
 void DisplayBanner()
@@ -23,11 +26,72 @@ double AddDeposit(double currBalance, double newDeposit)
     return currBalance + newDeposit;
 }
 
+// A double's rounding is decided by its first 767 significant digits at most
+// (a halfway point between two doubles has no more), so an amount of any length
+// keeps its first 800, whether any later digit is not 0, and the power of ten
+// of its last digit kept: strtod then gives the double that the whole text
+// denotes, in memory that does not grow with the text.
+constexpr int kSignificantDigits = 800;
+
+struct Digits {
+    char kept[kSignificantDigits] = {};
+    int count = 0;
+    bool any = false;        // a digit was read, a leading 0 included
+    bool dropped = false;    // a digit not 0 was read after the kept ones
+    long long exponent = 0;  // the power of ten of the last digit kept
+};
+
+bool IsDigit(int c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Takes the run of digits from `c` on, before the point or after it, and
+// returns the character that ends it.
+int TakeDigits(std::streambuf& input, int c, bool afterPoint, Digits& digits)
+{
+    for (; IsDigit(c); c = input.snextc()) {
+        digits.any = true;
+        if (digits.count == 0 && c == '0') {
+            digits.exponent -= afterPoint ? 1 : 0;
+        } else if (digits.count < kSignificantDigits) {
+            digits.kept[digits.count++] = static_cast<char>(c);
+            digits.exponent -= afterPoint ? 1 : 0;
+        } else {
+            digits.dropped = digits.dropped || c != '0';
+            digits.exponent += afterPoint ? 0 : 1;
+        }
+    }
+    return c;
+}
+
+// The double nearest to the digits times ten to `exponent`; a 1 after the
+// kept digits stands for dropped ones that were not all 0.
+double Converted(char sign, const Digits& digits, long long exponent)
+{
+    char text[1 + kSignificantDigits + 2 + 24] = {sign};
+    int length = sign != '\0' ? 1 : 0;
+    for (int i = 0; i < digits.count; ++i)
+        text[length++] = digits.kept[i];
+    if (digits.count == 0)
+        text[length++] = '0';
+    if (digits.dropped) {
+        text[length++] = '1';
+        --exponent;
+    }
+    // Beyond ten to the 100,000, any 801 digits are 0 or beyond a double's range.
+    std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length), "e%lld",
+                  std::clamp(exponent, -100'000LL, 100'000LL));
+    return std::strtod(text, nullptr);
+}
+
 // An amount, read alike whatever the C++ library, as GCC's reads a double: an
 // optional sign, digits with at most one point, and after a digit an optional
 // exponent. The character that stops it stays unread: "0x10" is 0 ended by x,
-// and "inf" or "nan" are no amounts. The largest double of its sign stands in
-// for one beyond the range, as the standard has num_get do.
+// and "inf" or "nan" are no amounts. Beyond a double's range it holds the
+// converted value, HUGE_VAL of its sign, with failbit, as the standard has
+// num_get store it for a floating type (LLVM's library does; GCC's stores the
+// largest double instead).
 struct Amount {
     double& value;
 };
@@ -37,56 +101,92 @@ std::istream& operator>>(std::istream& in, Amount amount)
     const std::istream::sentry whiteSpaceSkipped(in);
     if (!whiteSpaceSkipped)
         return in;
-    std::string text;
-    int next = EOF;
-    const auto takeOneOf = [&](std::string_view allowed) {
-        next = in.rdbuf()->sgetc();
-        if (next == EOF || allowed.find(static_cast<char>(next)) == std::string_view::npos)
-            return false;
-        text += static_cast<char>(in.rdbuf()->sbumpc());
-        return true;
-    };
-    takeOneOf("+-");
-    for (bool point = false, exponent = false;;) {
-        if (takeOneOf("0123456789"))
-            continue;
-        if (!point && !exponent && takeOneOf("."))
-            point = true;
-        else if (!exponent && text.find_first_of("0123456789") != std::string::npos && takeOneOf("eE")) {
-            exponent = true;
-            takeOneOf("+-");
-        } else
-            break;
+    std::streambuf& input = *in.rdbuf();
+    int c = EOF;
+    try {
+        char sign = '\0';
+        c = input.sgetc();
+        if (c == '+' || c == '-') {
+            sign = static_cast<char>(c);
+            c = input.snextc();
+        }
+        Digits digits;
+        c = TakeDigits(input, c, false, digits);
+        if (c == '.')
+            c = TakeDigits(input, input.snextc(), true, digits);
+        bool complete = digits.any;
+        long long exponent = 0;
+        if (digits.any && (c == 'e' || c == 'E')) {
+            c = input.snextc();
+            const bool negative = c == '-';
+            if (c == '+' || c == '-')
+                c = input.snextc();
+            complete = IsDigit(c);
+            // Beyond 10^15, a longer exponent says no more.
+            for (; IsDigit(c); c = input.snextc())
+                exponent = std::min(exponent * 10 + (c - '0'), 1'000'000'000'000'000LL);
+            exponent = negative ? -exponent : exponent;
+        }
+        amount.value = complete ? Converted(sign, digits, digits.exponent + exponent) : 0.0;
+        if (!complete || std::isinf(amount.value))
+            in.setstate(std::ios_base::failbit);
+    } catch (...) {
+        // As the standard's extractors do, whatever the stream's buffer threw.
+        in.setstate(std::ios_base::badbit);
+        return in;
     }
-
-    char* end = nullptr;
-    amount.value = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0') {
-        amount.value = 0.0;
-        in.setstate(std::ios_base::failbit);
-    } else if (std::isinf(amount.value)) {
-        amount.value = std::copysign(std::numeric_limits<double>::max(), amount.value);
-        in.setstate(std::ios_base::failbit);
-    }
-    if (next == EOF)
+    if (c == EOF)
         in.setstate(std::ios_base::eofbit);
     return in;
 }
 
-// A terminal's read hands over one typed line, and a file's offset is put back
-// past what was taken when the program ends: both are read in blocks, and what
-// is left of a typed line goes with the buffer, never to the shell. What is read
-// from a pipe is gone for the next reader, so a pipe is read a byte at a time;
-// so is a file on Windows, whose C library leaves the offset where a block ended.
+// The longest line that a terminal hands over in one read: Linux's line
+// discipline holds 4,096 bytes, whatever MAX_CANON says.
+#if defined(__linux__)
+constexpr std::size_t kLongestTypedLine = 4096;
+#elif defined(MAX_CANON)
+constexpr std::size_t kLongestTypedLine = MAX_CANON;
+#else
+constexpr std::size_t kLongestTypedLine = _POSIX_MAX_CANON;
+#endif
+
+// A terminal's read hands over one typed line: read into a buffer that holds
+// the longest, the rest of the line goes with teller, never to the shell. A
+// file is read in blocks, its offset put back when the reading ends. What is
+// read from a pipe is gone for the next reader, so a pipe is read a byte at a
+// time; so is a file on Windows, whose C library leaves the offset where a
+// block ended.
 void ChooseHowToRead()
 {
 #ifdef _WIN32
-    const bool inBlocks = _isatty(0) != 0;
-#else
-    const bool inBlocks = isatty(0) != 0 || lseek(0, 0, SEEK_CUR) != -1;
-#endif
-    if (!inBlocks)
+    if (_isatty(0) == 0)
         std::setvbuf(stdin, nullptr, _IONBF, 0);
+#else
+    static char typedLine[kLongestTypedLine];
+    if (isatty(0) != 0)
+        std::setvbuf(stdin, typedLine, _IOFBF, sizeof typedLine);
+    else if (lseek(0, 0, SEEK_CUR) == -1)
+        std::setvbuf(stdin, nullptr, _IONBF, 0);
+#endif
+}
+
+// Once the reading ends, a file's offset goes back from the end of the last
+// block read to where the reading stopped, for the next reader. The buffer
+// goes too, so that no C library's exit seeks back from it once more (glibc
+// and musl do; the BSDs' do not seek at all).
+void LeaveTheRestUnread()
+{
+#ifndef _WIN32
+    const off_t stoppedAt = ftello(stdin);
+    if (stoppedAt == -1)
+        return;
+#if __has_include(<stdio_ext.h>)
+    __fpurge(stdin);
+#else
+    fpurge(stdin);
+#endif
+    lseek(0, stoppedAt, SEEK_SET);
+#endif
 }
 
 // Ends the dialogue early: closes the open prompt line, then says why.
@@ -99,12 +199,13 @@ int Stop(const char* what, const char* problem)
 }
 
 // Why an amount was not taken: the input failed, or the text was beyond a
-// double's range, or no number at all.
+// double's range, or no number at all. Nothing more is read.
 int Refuse(const char* amount, double value)
 {
-    if (std::ferror(stdin) != 0)
+    LeaveTheRestUnread();
+    if (std::cin.bad() || std::ferror(stdin) != 0)
         return Stop("the input", " could not be read.");
-    if (std::fabs(value) >= std::numeric_limits<double>::max())
+    if (std::isinf(value))
         return Stop(amount, " is too large. Please enter an amount within about 1.8e308 of zero.");
     return Stop(amount, " could not be read. Please enter a number such as 100 or 50.25.");
 }
@@ -130,6 +231,8 @@ int main()
     if (!(std::cin >> Amount{newDeposit}) || std::ferror(stdin) != 0)
         return Refuse("the deposit amount", newDeposit);
     std::cin.ignore(1);
+    // Before the last writes, so that it holds when one of them ends teller by SIGPIPE.
+    LeaveTheRestUnread();
 
     const double newBalance = AddDeposit(currBalance, newDeposit);
     if (!std::isfinite(newBalance))

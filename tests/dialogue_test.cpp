@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/ioctl.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -109,6 +111,9 @@ const Dialogue kDialogues[] = {
     {"ExponentWithOnlyASign", "1e+\n5\n", kStoppedAtBalance, kBalanceUnreadable, 1},
     {"PointAndExponentWithoutDigits", ".e1\n5\n", kStoppedAtBalance, kBalanceUnreadable, 1},
     {"TwoSigns", "+-1\n5\n", kStoppedAtBalance, kBalanceUnreadable, 1},
+    // Beyond a double's digits, and still no number: what was read is no value.
+    {"ManyDigitsAndExponentWithoutDigits", "1" + std::string(400, '0') + "e\n5\n", kStoppedAtBalance,
+     kBalanceUnreadable, 1},
     {"DepositExponentWithoutDigits", "100\n5e\n", kStoppedAtDeposit, kDepositUnreadable, 1},
     {"BalanceBeyondADouble", "1e400\n50\n", kStoppedAtBalance, kBalanceTooLarge, 1},
     {"NegativeBalanceBeyondADouble", "-1e400\n50\n", kStoppedAtBalance, kBalanceTooLarge, 1},
@@ -154,6 +159,45 @@ INSTANTIATE_TEST_SUITE_P(Teller, UnreadableInputTest, testing::Values(StandardIn
                              return info.param == StandardInput::Closed ? "ClosedInput" : "DirectoryAsInput";
                          });
 
+// A read that fails after some digits have arrived: what came is no amount.
+struct CutShort {
+    const char* name;
+    std::string typed;
+    std::string shown;
+};
+
+void PrintTo(const CutShort& cut, std::ostream* os)
+{
+    *os << cut.name;
+}
+
+class ReadErrorAfterDigitsTest : public testing::TestWithParam<CutShort> {};
+
+TEST_P(ReadErrorAfterDigitsTest, IsReportedAsAFailure)
+{
+    auto deadline = TellerProcess::Clock::now() + 20s;
+    Start start;
+    start.input = StandardInput::RawTerminal;
+    TellerProcess teller(start);
+    // Waiting for the balance, teller has read nothing of its input yet.
+    ASSERT_TRUE(teller.WaitForOutput(kBalancePrompt, deadline)) << teller.Out();
+    const std::uint64_t readBefore = teller.BytesRead();
+    ASSERT_TRUE(teller.Type(GetParam().typed, deadline));
+    ASSERT_TRUE(teller.WaitUntilRead(readBefore + GetParam().typed.size(), deadline));
+    teller.CloseInput();
+    EXPECT_EQ(Describe(teller.Finish(deadline)), Describe({true, 1}));
+    EXPECT_EQ(teller.Out(), GetParam().shown);
+    EXPECT_EQ(teller.Err(), kInputFailed);
+}
+
+const CutShort kCutShort[] = {
+    {"InTheBalance", "12", kStoppedAtBalance},
+    {"InTheDeposit", "100\n12", kStoppedAtDeposit},
+};
+
+INSTANTIATE_TEST_SUITE_P(Teller, ReadErrorAfterDigitsTest, testing::ValuesIn(kCutShort),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // These keep standard input open, as a terminal does, to see each prompt
 // arrive before the answer is typed and the run end on its own.
 class TerminalTest : public testing::Test {
@@ -187,22 +231,30 @@ TEST_F(TerminalTest, OneLineWithBothAmountsNeedsNothingMore)
 
 #ifndef TELLER_CRLF
 // Typed at a shell's prompt, the rest of a line goes with teller: the shell
-// reads what is typed after it, and never runs what was left of that line.
-TEST(AtAShell, RunsNothingOfWhatTellerLeftOfALine)
+// reads what is typed after it, and never runs what was left of that line,
+// up to the longest line that a terminal takes, 4,095 bytes and its line feed.
+struct TypedLines {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> lines;  // typed, and what shows before the next is typed
+};
+
+void PrintTo(const TypedLines& typed, std::ostream* os)
+{
+    *os << typed.name;
+}
+
+class AtAShell : public testing::TestWithParam<TypedLines> {};
+
+TEST_P(AtAShell, RunsNothingOfWhatTellerLeftOfALine)
 {
     auto deadline = TellerProcess::Clock::now() + 20s;
     Start start;
     start.input = StandardInput::Terminal;
     TellerProcess shell(start, {"sh", "-i"});
-    // What is typed, and what the terminal shows before the next line is typed.
-    // The echo shows the rest of the deposit's line as typed; only a shell
-    // that ran it would show its sum.
-    const std::pair<std::string, std::string> lines[] = {
-        {ShellWordsUnderTest() + "\n", kBalancePrompt},
-        {"100\n", kDepositPrompt},
-        {"50 echo LEFT$((6*7))\n", kNewBalance + "150.00"},
-        {"echo NEXT$((6*7))\n", "NEXT42"},
-    };
+    // The echo shows the rest of a line as typed; only a shell that ran it would show its sum.
+    std::vector<std::pair<std::string, std::string>> lines = {{ShellWordsUnderTest() + "\n", kBalancePrompt}};
+    lines.insert(lines.end(), GetParam().lines.begin(), GetParam().lines.end());
+    lines.emplace_back("echo NEXT$((6*7))\n", "NEXT42");
     for (const auto& [typed, shown] : lines) {
         ASSERT_TRUE(shell.Type(typed, deadline));
         ASSERT_TRUE(shell.WaitForOutput(shown, deadline)) << shell.Out();
@@ -211,6 +263,23 @@ TEST(AtAShell, RunsNothingOfWhatTellerLeftOfALine)
     EXPECT_EQ(Describe(shell.Finish(deadline)), Describe({true, 0}));
     EXPECT_EQ(shell.Out().find("LEFT42"), std::string::npos) << shell.Out();
 }
+
+// One line of `length` bytes before its line feed: both amounts, blanks, and a command.
+std::string LineOf(std::size_t length)
+{
+    const std::string amounts = "100 50";
+    const std::string command = " echo LEFT$((6*7))";
+    return amounts + std::string(length - amounts.size() - command.size(), ' ') + command + "\n";
+}
+
+const TypedLines kTypedLines[] = {
+    {"RestOfTheDepositsLine", {{"100\n", kDepositPrompt}, {"50 echo LEFT$((6*7))\n", kNewBalance + "150.00"}}},
+    {"LineLongerThanAKiB", {{LineOf(1118), kNewBalance + "150.00"}}},
+    {"LongestLine", {{LineOf(4095), kNewBalance + "150.00"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Teller, AtAShell, testing::ValuesIn(kTypedLines),
+                         [](const auto& info) { return std::string(info.param.name); });
 #endif
 
 // The reader of standard output goes away while teller waits for the deposit:
@@ -313,19 +382,6 @@ void PrintTo(const NextReader& reader, std::ostream* os)
 
 class NextReaderTest : public testing::TestWithParam<NextReader> {};
 
-// A new file of this run's own that holds `bytes`.
-std::string FileHolding(const std::string& bytes)
-{
-    std::string path = testing::TempDir() + "teller-next-reader-XXXXXX";
-    const int fd = mkstemp(path.data());
-    const bool written = fd >= 0 && write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-    if (fd >= 0)
-        close(fd);
-    if (!written)
-        throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
-    return path;
-}
-
 TEST_P(NextReaderTest, GetsWhatTellerLeaves)
 {
     const NextReader& reader = GetParam();
@@ -349,6 +405,79 @@ TEST_P(NextReaderTest, GetsWhatTellerLeaves)
     if (reader.fromAFile)
         std::remove(input.c_str());
 }
+
+#ifndef TELLER_CRLF
+// A pipe of one page that takes `room` more bytes and is then full, for a
+// writer that inherits its descriptor.
+class PipeWithRoomFor {
+public:
+    explicit PipeWithRoomFor(std::size_t room)
+    {
+        if (pipe(fds_) != 0 || fcntl(fds_[0], F_SETFD, FD_CLOEXEC) != 0 || fcntl(fds_[1], F_SETPIPE_SZ, kPage) != kPage)
+            throw std::runtime_error(std::string("a pipe of one page: ") + std::strerror(errno));
+        const std::string filler(kPage - room, '.');
+        if (write(fds_[1], filler.data(), filler.size()) != static_cast<ssize_t>(filler.size()))
+            throw std::runtime_error(std::string("filling a pipe: ") + std::strerror(errno));
+    }
+    ~PipeWithRoomFor()
+    {
+        CloseWriter();
+        CloseReader();
+    }
+    PipeWithRoomFor(const PipeWithRoomFor&) = delete;
+    PipeWithRoomFor& operator=(const PipeWithRoomFor&) = delete;
+
+    [[nodiscard]] int Writer() const { return fds_[1]; }
+    void CloseWriter() { Close(fds_[1]); }
+    void CloseReader() { Close(fds_[0]); }
+    [[nodiscard]] bool WaitUntilFull(TellerProcess::Clock::time_point deadline) const
+    {
+        for (int queued = 0; ioctl(fds_[0], FIONREAD, &queued) == 0; std::this_thread::sleep_for(1ms))
+            if (queued == kPage || TellerProcess::Clock::now() >= deadline)
+                return queued == kPage;
+        return false;
+    }
+
+private:
+    static constexpr int kPage = 4096;
+    static void Close(int& fd)
+    {
+        if (fd >= 0)
+            close(fd);
+        fd = -1;
+    }
+    int fds_[2] = {-1, -1};
+};
+
+// Killed by SIGPIPE in its last write, teller has put back what it did not
+// read: its standard output takes the prompts and is then full, and its
+// reader goes away while teller waits to write the rest.
+TEST_P(NextReaderTest, GetsWhatTellerLeavesWhenItsLastWriteKillsIt)
+{
+    const NextReader& reader = GetParam();
+    PipeWithRoomFor output(kBothPrompts.size());
+    const std::string input = reader.fromAFile ? FileHolding(reader.typed) : "/dev/stdin";
+    const std::string script =
+        R"(exec <"$0"; "$@" >&)" + std::to_string(output.Writer()) + " 2>/dev/null; echo $? >&2; exec cat";
+    std::vector<std::string> command = {"sh", "-c", script, input};
+    for (std::string& word : CommandUnderTest())
+        command.push_back(std::move(word));
+    auto deadline = TellerProcess::Clock::now() + 20s;
+    TellerProcess shell({}, command);
+    output.CloseWriter();
+    if (!reader.fromAFile) {
+        EXPECT_TRUE(shell.Type(reader.typed, deadline));
+    }
+    shell.CloseInput();
+    EXPECT_TRUE(output.WaitUntilFull(deadline)) << "teller did not write both prompts";
+    output.CloseReader();
+    EXPECT_EQ(Describe(shell.Finish(deadline)), Describe({true, 0}));
+    EXPECT_EQ(shell.Out(), reader.left);
+    EXPECT_EQ(shell.Err(), std::to_string(128 + SIGPIPE) + "\n") << "teller was not ended by SIGPIPE";
+    if (reader.fromAFile)
+        std::remove(input.c_str());
+}
+#endif
 
 // A refused amount leaves the character that stopped it unread where the
 // input can give it back: a file, but on Windows, whose file is read a byte at

@@ -5,8 +5,11 @@
 #include "teller_process.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <regex>
+#include <sstream>
 
 namespace {
 
@@ -62,6 +65,53 @@ TEST_P(RandomInputs, EndWellFormed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Robustness, RandomInputs, testing::Range(0, 10));
+
+// The dialogue that GCC's library makes of `typed`: its `std::istream >>
+// double` reads each amount, beyond the range it stores the largest double
+// with failbit, and one character after each amount is dropped.
+Outcome AsGccsLibraryReadsIt(const std::string& typed)
+{
+    std::istringstream in(typed);
+    double currBalance = 0.0;
+    double newDeposit = 0.0;
+    const auto refused = [](double value, const std::string& unreadable, const std::string& tooLarge) {
+        return std::fabs(value) == std::numeric_limits<double>::max() ? tooLarge : unreadable;
+    };
+    if (!(in >> currBalance))
+        return {kStoppedAtBalance, refused(currBalance, kBalanceUnreadable, kBalanceTooLarge), {true, 1}};
+    in.ignore(1);
+    if (!(in >> newDeposit))
+        return {kStoppedAtDeposit, refused(newDeposit, kDepositUnreadable, kDepositTooLarge), {true, 1}};
+    const double sum = currBalance + newDeposit;
+    if (!std::isfinite(sum))
+        return {kStoppedAtDeposit, kSumTooLarge, {true, 1}};
+    return {Deposited(TwoDecimals(sum)), "", {true, 0}};
+}
+
+// 1,000 inputs in all, in four shards, each read as GCC's library reads it.
+class ReadingOfGccsLibrary : public Shard {};
+
+TEST_P(ReadingOfGccsLibrary, IsTellersOnEveryInput)
+{
+#ifndef __GLIBCXX__
+    GTEST_SKIP() << "the reading is held to GCC's library's, and this suite is built with another C++ library";
+#endif
+    const std::uint64_t seed = TestSeed();
+    SCOPED_TRACE(Replay(seed));
+    std::mt19937_64 rng = ShardCases(seed, GetParam());
+
+    for (int i = 0; i < 250 && !HasFailure(); ++i) {
+        const std::string input = RandomInput(rng);
+        const Outcome run = RunTeller(input);
+        const Outcome expected = AsGccsLibraryReadsIt(input);
+        SCOPED_TRACE("typed " + Escaped(input));
+        EXPECT_EQ(run.out, expected.out);
+        EXPECT_EQ(run.err, expected.err);
+        EXPECT_EQ(Describe(run.ending), Describe(expected.ending));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Robustness, ReadingOfGccsLibrary, testing::Range(0, 4));
 
 TEST(Robustness, LongInputsEndWellFormed)
 {

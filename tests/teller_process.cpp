@@ -6,10 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sstream>
 #include <stdexcept>
+#include <string>
 #include <sys/wait.h>
 #include <termios.h>
 #include <thread>
@@ -42,19 +45,21 @@ bool IsLocaleVariable(std::string_view variable)
     return variable.rfind("LANG=", 0) == 0 || variable.rfind("LANGUAGE=", 0) == 0 || variable.rfind("LC_", 0) == 0;
 }
 
-// The controlling side of a new pseudo-terminal, which never blocks. Its
-// other side writes the program's own line ends, so that the bytes shown are
-// the ones written.
-int OpenTerminal()
+// The controlling side of a new pseudo-terminal, which never blocks, and its
+// other side in `side`. That side writes the program's own line ends, so that
+// the bytes shown are the ones written; a raw one hands over each byte as it
+// comes, with no echo.
+int OpenTerminal(bool raw, int& side)
 {
     int terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     Check(terminal >= 0 && grantpt(terminal) == 0 && unlockpt(terminal) == 0, "posix_openpt");
-    int side = open(ptsname(terminal), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    side = open(ptsname(terminal), O_RDWR | O_NOCTTY | O_CLOEXEC);
     termios settings{};
     Check(side >= 0 && tcgetattr(side, &settings) == 0, "tcgetattr");
+    if (raw)
+        cfmakeraw(&settings);
     settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     Check(tcsetattr(side, TCSANOW, &settings) == 0, "tcsetattr");
-    close(side);
     Check(fcntl(terminal, F_SETFL, O_NONBLOCK) == 0, "fcntl");
     return terminal;
 }
@@ -111,7 +116,10 @@ TellerProcess::TellerProcess(const Start& start, std::vector<std::string> comman
     std::signal(SIGPIPE, SIG_IGN);
 
     // Opened first: a failure here leaves no pipe open.
-    const int terminal = start.input == StandardInput::Terminal ? OpenTerminal() : -1;
+    const bool atATerminal = start.input == StandardInput::Terminal || start.input == StandardInput::RawTerminal;
+    int side = -1;
+    const int terminal = atATerminal ? OpenTerminal(start.input == StandardInput::RawTerminal, side) : -1;
+
     int in[2];
     int out[2];
     int err[2];
@@ -132,6 +140,9 @@ TellerProcess::TellerProcess(const Start& start, std::vector<std::string> comman
         posix_spawn_file_actions_adddup2(&actions, STDIN_FILENO, STDOUT_FILENO);
         posix_spawn_file_actions_adddup2(&actions, STDIN_FILENO, STDERR_FILENO);
         break;
+    case StandardInput::RawTerminal:
+        posix_spawn_file_actions_adddup2(&actions, side, STDIN_FILENO);
+        break;
     case StandardInput::Closed:
         posix_spawn_file_actions_addclose(&actions, STDIN_FILENO);
         break;
@@ -139,7 +150,7 @@ TellerProcess::TellerProcess(const Start& start, std::vector<std::string> comman
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/", O_RDONLY, 0);
         break;
     }
-    if (terminal < 0) {
+    if (start.input != StandardInput::Terminal) {
         switch (start.output) {
         case StandardOutput::Pipe:
         case StandardOutput::Joined:
@@ -165,8 +176,9 @@ TellerProcess::TellerProcess(const Start& start, std::vector<std::string> comman
     if (!start.pipeSignalIgnored)
         sigaddset(&pipeSignal, SIGPIPE);
     posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
-    posix_spawnattr_setflags(&attributes,
-                             static_cast<short>(POSIX_SPAWN_SETSIGDEF | (terminal >= 0 ? POSIX_SPAWN_SETSID : 0)));
+    posix_spawnattr_setflags(
+        &attributes,
+        static_cast<short>(POSIX_SPAWN_SETSIGDEF | (start.input == StandardInput::Terminal ? POSIX_SPAWN_SETSID : 0)));
 
     std::vector<char*> argv;
     argv.reserve(command.size() + 1);
@@ -191,18 +203,23 @@ TellerProcess::TellerProcess(const Start& start, std::vector<std::string> comman
     close(in[0]);
     close(out[1]);
     close(err[1]);
+    // Only the child holds a terminal's side: its read fails once we close ours.
+    if (side >= 0)
+        close(side);
     in_ = in[1];
     out_fd_ = out[0];
     err_fd_ = err[0];
     // With standard output elsewhere, our read end sees nothing but its end.
     if (start.output != StandardOutput::Pipe && start.output != StandardOutput::Joined)
         CloseFd(out_fd_);
-    // At a terminal we type into and read from its other side.
+    // At a terminal we type into its other side, and read from it what it shows.
     if (terminal >= 0) {
         CloseFd(in_);
+        in_ = terminal;
+    }
+    if (start.input == StandardInput::Terminal) {
         CloseFd(out_fd_);
         CloseFd(err_fd_);
-        in_ = terminal;
         out_fd_ = fcntl(terminal, F_DUPFD_CLOEXEC, 0);
     }
     if (spawned != 0) {
@@ -282,6 +299,27 @@ bool TellerProcess::WaitForOutput(std::string_view text, Clock::time_point deadl
     return Pump(nothing, deadline, [&] { return out_.find(text) != std::string::npos; });
 }
 
+std::uint64_t TellerProcess::BytesRead() const
+{
+    std::ifstream io("/proc/" + std::to_string(pid_) + "/io");
+    std::string field;
+    std::uint64_t count = 0;
+    while (io >> field >> count)
+        if (field == "rchar:")
+            return count;
+    throw std::runtime_error("no rchar in /proc/" + std::to_string(pid_) + "/io");
+}
+
+bool TellerProcess::WaitUntilRead(std::uint64_t total, Clock::time_point deadline) const
+{
+    while (BytesRead() < total) {
+        if (Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 void TellerProcess::CloseInput()
 {
     CloseFd(in_);
@@ -333,9 +371,21 @@ Outcome RunTeller(std::string_view input, const Start& start, std::chrono::milli
     return ToTheEnd(teller, input, deadline);
 }
 
-Outcome RunCommand(std::vector<std::string> command, std::string_view input)
+Outcome RunCommand(std::vector<std::string> command, std::string_view input, std::chrono::milliseconds limit)
 {
-    auto deadline = TellerProcess::Clock::now() + std::chrono::seconds(20);
+    auto deadline = TellerProcess::Clock::now() + limit;
     TellerProcess process({}, std::move(command));
     return ToTheEnd(process, input, deadline);
+}
+
+std::string FileHolding(const std::string& bytes)
+{
+    std::string path = testing::TempDir() + "teller-input-XXXXXX";
+    const int fd = mkstemp(path.data());
+    const bool written = fd >= 0 && write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    if (fd >= 0)
+        close(fd);
+    if (!written)
+        throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
+    return path;
 }

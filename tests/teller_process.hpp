@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -16,7 +17,10 @@ enum class StandardOutput { Pipe, Joined, DevFull, Closed };
 // Terminal: all three on a pseudo-terminal of the child's own, as a shell at a
 // terminal has them; Out() then holds what the terminal shows, its echo of
 // what was typed included, with line ends as the program writes them.
-enum class StandardInput { Pipe, Terminal, Closed, Directory };
+// RawTerminal: standard input alone on a pseudo-terminal in raw mode, whose
+// read fails once its controlling side is closed: a read error that comes
+// after bytes have arrived.
+enum class StandardInput { Pipe, Terminal, RawTerminal, Closed, Directory };
 
 // How the child starts, besides what a shell gives it.
 struct Start {
@@ -55,6 +59,10 @@ public:
     // Each returns false when the deadline passes first.
     bool Type(std::string_view bytes, Clock::time_point deadline);
     bool WaitForOutput(std::string_view text, Clock::time_point deadline);
+    // The bytes that the child has read so far, from any file, and a wait
+    // until it has read `total`: where a read leaves nothing to see.
+    [[nodiscard]] std::uint64_t BytesRead() const;
+    [[nodiscard]] bool WaitUntilRead(std::uint64_t total, Clock::time_point deadline) const;
     // Reads both outputs to their end and reaps the child; kills it at the deadline.
     Ending Finish(Clock::time_point deadline);
 
@@ -91,7 +99,11 @@ Outcome RunTeller(std::string_view input, const Start& start = {},
                   std::chrono::milliseconds limit = std::chrono::seconds(20));
 
 // The same with `command` in teller's place.
-Outcome RunCommand(std::vector<std::string> command, std::string_view input = {});
+Outcome RunCommand(std::vector<std::string> command, std::string_view input = {},
+                   std::chrono::milliseconds limit = std::chrono::seconds(20));
+
+// A new file of this run's own that holds `bytes`, for a child to read.
+std::string FileHolding(const std::string& bytes);
 
 // Whether this is the project's own CI (TELLER_CI set), which installs what
 // every case needs: there a case that cannot run fails instead of skipping.
