@@ -1,7 +1,8 @@
 # Run by the dist target: packs the tracked files of the commit checked out in
 # SOURCE into a tarball, in a folder of the tarball's name, and writes
 # SHA256SUMS beside it with its checksum, first, and that of the Windows zip
-# ZIP, copied here under the same name, when it has been built.
+# ZIP, copied here under the same name, when ZIP.commit says that it was built
+# from this very commit: a zip of another commit is left out, and said so.
 #
 # Only the commit tagged vVERSION is packed as teller-VERSION; any other is a
 # snapshot, named as git describe names it from that tag
@@ -46,18 +47,28 @@ else()
     set(name "teller-${VERSION}-g${commit}")
 endif()
 
-# Written under a temporary name and then renamed, so that a failure leaves no tarball.
+# Written under a temporary name and then renamed, so that a failure leaves no
+# tarball: of either command, as git archive that cannot read a blob ends the
+# stream early, and gzip then packs what came.
 execute_process(COMMAND "${GIT}" -C "${SOURCE}" -c tar.umask=022 archive --format=tar "--prefix=${name}/" HEAD
-    COMMAND gzip -9n OUTPUT_FILE "${name}.tar.gz.part" RESULT_VARIABLE failed)
-if(failed)
+    COMMAND gzip -9n OUTPUT_FILE "${name}.tar.gz.part" RESULTS_VARIABLE results ERROR_VARIABLE errors)
+if(NOT results STREQUAL "0;0")
     file(REMOVE "${name}.tar.gz.part")
-    message(FATAL_ERROR " dist: git archive | gzip failed: ${failed}")
+    string(REGEX REPLACE "\n.*" "" errors "${errors}")
+    list(JOIN results ", " results)
+    message(FATAL_ERROR " dist: git archive | gzip failed (exit statuses ${results}): ${errors}")
 endif()
 file(RENAME "${name}.tar.gz.part" "${name}.tar.gz")
 set(packed "${name}.tar.gz")
-if(EXISTS "${ZIP}")
+file(REMOVE "${name}-win64.zip")
+if(EXISTS "${ZIP}.commit")
+    file(STRINGS "${ZIP}.commit" zip_commit LIMIT_COUNT 1)
+endif()
+if(EXISTS "${ZIP}" AND zip_commit STREQUAL head)
     file(COPY_FILE "${ZIP}" "${name}-win64.zip")
     list(APPEND packed "${name}-win64.zip")
+elseif(EXISTS "${ZIP}")
+    message(STATUS "teller: leaves out ${ZIP}: it was not built from this commit, ${head}, with the work tree unchanged")
 endif()
 set(sums "")
 foreach(file IN LISTS packed)
