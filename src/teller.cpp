@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -140,16 +139,6 @@ std::istream& operator>>(std::istream& in, Amount amount)
     return in;
 }
 
-// The longest line that a terminal hands over in one read: Linux's line
-// discipline holds 4,096 bytes, whatever MAX_CANON says.
-#if defined(__linux__)
-constexpr std::size_t kLongestTypedLine = 4096;
-#elif defined(MAX_CANON)
-constexpr std::size_t kLongestTypedLine = MAX_CANON;
-#else
-constexpr std::size_t kLongestTypedLine = _POSIX_MAX_CANON;
-#endif
-
 // A terminal's read hands over one typed line: read into a buffer that holds
 // the longest, the rest of the line goes with teller, never to the shell. A
 // file is read in blocks, its offset put back when the reading ends. What is
@@ -162,7 +151,15 @@ void ChooseHowToRead()
     if (_isatty(0) == 0)
         std::setvbuf(stdin, nullptr, _IONBF, 0);
 #else
-    static char typedLine[kLongestTypedLine];
+    // The longest line that a terminal hands over in one read: Linux's line
+    // discipline holds 4,096 bytes, whatever MAX_CANON says.
+#ifdef __linux__
+    static char typedLine[4096];
+#elif defined(MAX_CANON)
+    static char typedLine[MAX_CANON];
+#else
+    static char typedLine[_POSIX_MAX_CANON];
+#endif
     if (isatty(0) != 0)
         std::setvbuf(stdin, typedLine, _IOFBF, sizeof typedLine);
     else if (lseek(0, 0, SEEK_CUR) == -1)
