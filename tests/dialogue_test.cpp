@@ -131,6 +131,9 @@ class UnwritableOutputTest : public testing::TestWithParam<StandardOutput> {};
 
 TEST_P(UnwritableOutputTest, IsReportedAsAFailure)
 {
+    if (GetParam() == StandardOutput::DevFull) {
+        TELLER_NEEDS(Need::FullDevice);
+    }
     Outcome run = RunTeller("100\n50\n", GetParam());
     EXPECT_EQ(run.err, kOutputFailed);
     EXPECT_EQ(Describe(run.ending), Describe({true, 1}));
@@ -159,7 +162,9 @@ INSTANTIATE_TEST_SUITE_P(Teller, UnreadableInputTest, testing::Values(StandardIn
                              return info.param == StandardInput::Closed ? "ClosedInput" : "DirectoryAsInput";
                          });
 
+#ifndef TELLER_CRLF
 // A read that fails after some digits have arrived: what came is no amount.
+// (Wine gives a Windows program no such failure of a terminal.)
 struct CutShort {
     const char* name;
     std::string typed;
@@ -175,6 +180,7 @@ class ReadErrorAfterDigitsTest : public testing::TestWithParam<CutShort> {};
 
 TEST_P(ReadErrorAfterDigitsTest, IsReportedAsAFailure)
 {
+    TELLER_NEEDS(Need::Terminal);
     auto deadline = TellerProcess::Clock::now() + 20s;
     Start start;
     start.input = StandardInput::RawTerminal;
@@ -197,6 +203,7 @@ const CutShort kCutShort[] = {
 
 INSTANTIATE_TEST_SUITE_P(Teller, ReadErrorAfterDigitsTest, testing::ValuesIn(kCutShort),
                          [](const auto& info) { return std::string(info.param.name); });
+#endif
 
 // These keep standard input open, as a terminal does, to see each prompt
 // arrive before the answer is typed and the run end on its own.
@@ -247,6 +254,7 @@ class AtAShell : public testing::TestWithParam<TypedLines> {};
 
 TEST_P(AtAShell, RunsNothingOfWhatTellerLeftOfALine)
 {
+    TELLER_NEEDS(Need::Terminal);
     auto deadline = TellerProcess::Clock::now() + 20s;
     Start start;
     start.input = StandardInput::Terminal;
@@ -385,6 +393,9 @@ class NextReaderTest : public testing::TestWithParam<NextReader> {};
 TEST_P(NextReaderTest, GetsWhatTellerLeaves)
 {
     const NextReader& reader = GetParam();
+    if (reader.fromAFile) {
+        TELLER_NEEDS(Need::TemporaryFile);
+    }
     // As `(teller >/dev/null 2>&1; cat) <INPUT` runs it: a file of this run's own, or the shell's own pipe.
     std::string input = "/dev/stdin";
     if (reader.fromAFile)
@@ -455,6 +466,9 @@ private:
 TEST_P(NextReaderTest, GetsWhatTellerLeavesWhenItsLastWriteKillsIt)
 {
     const NextReader& reader = GetParam();
+    if (reader.fromAFile) {
+        TELLER_NEEDS(Need::TemporaryFile);
+    }
     PipeWithRoomFor output(kBothPrompts.size());
     const std::string input = reader.fromAFile ? FileHolding(reader.typed) : "/dev/stdin";
     const std::string script =

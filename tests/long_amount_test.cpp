@@ -77,23 +77,25 @@ void ExpectSame(const Outcome& run, const Outcome& expected)
 }
 
 // An emulator makes each of ten million reads of a byte slow.
-void SkipTheLongestUnderAnEmulator(const std::string& balance)
+bool TooLongUnderAnEmulator(const std::string& balance)
 {
-    if (balance.size() >= kTenMillion && !std::string_view(TELLER_LAUNCHER).empty())
-        GTEST_SKIP() << "ten million reads under " << ProgramUnderTest() << " take minutes";
+    return balance.size() >= kTenMillion && !std::string_view(TELLER_LAUNCHER).empty();
 }
 
 class LongAmountTest : public testing::TestWithParam<LongAmount> {};
 
 TEST_P(LongAmountTest, IsTheDoubleOfItsWholeTextFromAPipe)
 {
-    SkipTheLongestUnderAnEmulator(GetParam().balance);
+    if (TooLongUnderAnEmulator(GetParam().balance))
+        GTEST_SKIP() << "ten million reads under " << ProgramUnderTest() << " take minutes";
     ExpectSame(RunTeller(GetParam().balance + "\n0\n", {}, 120s), Expected(GetParam().balance));
 }
 
 TEST_P(LongAmountTest, IsTheDoubleOfItsWholeTextFromAFile)
 {
-    SkipTheLongestUnderAnEmulator(GetParam().balance);
+    if (TooLongUnderAnEmulator(GetParam().balance))
+        GTEST_SKIP() << "ten million reads under " << ProgramUnderTest() << " take minutes";
+    TELLER_NEEDS(Need::TemporaryFile);
     const std::string input = FileHolding(GetParam().balance + "\n0\n");
     std::vector<std::string> command = {"sh", "-c", R"(exec <"$0"; exec "$@")", input};
     for (std::string& word : CommandUnderTest())
@@ -124,6 +126,7 @@ TEST(LongAmountInLittleMemory, GivesTheAnswerOfUnlimitedMemory)
 #endif
     if (!std::string_view(TELLER_LAUNCHER).empty())
         GTEST_SKIP() << ProgramUnderTest() << " cannot start in 20 MB of address space";
+    TELLER_NEEDS(Need::TemporaryFile);
     const std::pair<std::string, Outcome> runs[] = {
         {"100\n50\n", {Deposited("150.00"), "", {true, 0}}},
         {std::string(kTenMillion, '1') + "\n0\n", Expected(std::string(kTenMillion, '1'))},

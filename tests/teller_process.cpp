@@ -72,6 +72,37 @@ bool InTellerCi()
     return ci != nullptr && *ci != '\0';
 }
 
+std::string Lacks(Need need)
+{
+    switch (need) {
+    case Need::TemporaryFile: {
+        std::string path = testing::TempDir() + "teller-probe-XXXXXX";
+        const int fd = mkstemp(path.data());
+        if (fd < 0)
+            return "this machine gives no writable temporary folder (" + testing::TempDir() + ": " +
+                   std::strerror(errno) + "; TMPDIR names it)";
+        close(fd);
+        unlink(path.c_str());
+        return "";
+    }
+    case Need::Terminal: {
+        const int terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (terminal < 0)
+            return std::string("this machine gives no pseudo-terminal (/dev/ptmx: ") + std::strerror(errno) + ")";
+        close(terminal);
+        return "";
+    }
+    case Need::FullDevice: {
+        const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+        if (full < 0)
+            return std::string("this machine has no /dev/full (") + std::strerror(errno) + ")";
+        close(full);
+        return "";
+    }
+    }
+    return "";
+}
+
 std::vector<std::string> CommandUnderTest()
 {
     std::vector<std::string> command;
@@ -310,9 +341,23 @@ std::uint64_t TellerProcess::BytesRead() const
     throw std::runtime_error("no rchar in /proc/" + std::to_string(pid_) + "/io");
 }
 
+namespace {
+
+// The state letter of /proc/PID/stat: S for a process that sleeps.
+char ProcessState(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const auto end = line.rfind(") ");
+    return end == std::string::npos || end + 2 >= line.size() ? '?' : line[end + 2];
+}
+
+}  // namespace
+
 bool TellerProcess::WaitUntilRead(std::uint64_t total, Clock::time_point deadline) const
 {
-    while (BytesRead() < total) {
+    while (BytesRead() < total || ProcessState(pid_) != 'S') {
         if (Clock::now() >= deadline)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -60,7 +60,8 @@ public:
     bool Type(std::string_view bytes, Clock::time_point deadline);
     bool WaitForOutput(std::string_view text, Clock::time_point deadline);
     // The bytes that the child has read so far, from any file, and a wait
-    // until it has read `total`: where a read leaves nothing to see.
+    // until it has read `total` and sleeps, waiting to read more: where a
+    // read leaves nothing to see.
     [[nodiscard]] std::uint64_t BytesRead() const;
     [[nodiscard]] bool WaitUntilRead(std::uint64_t total, Clock::time_point deadline) const;
     // Reads both outputs to their end and reaps the child; kills it at the deadline.
@@ -108,6 +109,19 @@ std::string FileHolding(const std::string& bytes);
 // Whether this is the project's own CI (TELLER_CI set), which installs what
 // every case needs: there a case that cannot run fails instead of skipping.
 bool InTellerCi();
+
+// What a case needs of the machine besides pipes.
+enum class Need { TemporaryFile, Terminal, FullDevice };
+// What the machine lacks of `need`, in words; empty when it has it.
+std::string Lacks(Need need);
+// Ends the case when the machine lacks `need`: skipped, with the reason, or
+// failed in the project's CI.
+#define TELLER_NEEDS(need)                                                                                             \
+    if (const std::string lack = Lacks(need); lack.empty()) {                                                          \
+    } else if (InTellerCi())                                                                                           \
+        FAIL() << lack << ", which CI must give";                                                                      \
+    else                                                                                                               \
+        GTEST_SKIP() << lack
 
 // The teller of this build, or another one named in TELLER_UNDER_TEST, such as
 // the release build; a foreign one behind the words of its launcher.
