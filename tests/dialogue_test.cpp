@@ -131,9 +131,8 @@ class UnwritableOutputTest : public testing::TestWithParam<StandardOutput> {};
 
 TEST_P(UnwritableOutputTest, IsReportedAsAFailure)
 {
-    if (GetParam() == StandardOutput::DevFull) {
-        TELLER_NEEDS(Need::FullDevice);
-    }
+    if (GetParam() == StandardOutput::DevFull && !MachineHas(Need::FullDevice))
+        return;
     Outcome run = RunTeller("100\n50\n", GetParam());
     EXPECT_EQ(run.err, kOutputFailed);
     EXPECT_EQ(Describe(run.ending), Describe({true, 1}));
@@ -178,18 +177,25 @@ void PrintTo(const CutShort& cut, std::ostream* os)
 
 class ReadErrorAfterDigitsTest : public testing::TestWithParam<CutShort> {};
 
+// Types `bytes` once teller waits for the balance, when it has read nothing
+// yet, and waits until it has read them all and waits for more.
+bool TypedAndRead(TellerProcess& teller, const std::string& bytes, TellerProcess::Clock::time_point deadline)
+{
+    if (!teller.WaitForOutput(kBalancePrompt, deadline))
+        return false;
+    const std::uint64_t readBefore = teller.BytesRead();
+    return teller.Type(bytes, deadline) && teller.WaitUntilRead(readBefore + bytes.size(), deadline);
+}
+
 TEST_P(ReadErrorAfterDigitsTest, IsReportedAsAFailure)
 {
-    TELLER_NEEDS(Need::Terminal);
+    if (!MachineHas(Need::Terminal))
+        return;
     auto deadline = TellerProcess::Clock::now() + 20s;
     Start start;
     start.input = StandardInput::RawTerminal;
     TellerProcess teller(start);
-    // Waiting for the balance, teller has read nothing of its input yet.
-    ASSERT_TRUE(teller.WaitForOutput(kBalancePrompt, deadline)) << teller.Out();
-    const std::uint64_t readBefore = teller.BytesRead();
-    ASSERT_TRUE(teller.Type(GetParam().typed, deadline));
-    ASSERT_TRUE(teller.WaitUntilRead(readBefore + GetParam().typed.size(), deadline));
+    ASSERT_TRUE(TypedAndRead(teller, GetParam().typed, deadline)) << teller.Out();
     teller.CloseInput();
     EXPECT_EQ(Describe(teller.Finish(deadline)), Describe({true, 1}));
     EXPECT_EQ(teller.Out(), GetParam().shown);
@@ -254,7 +260,8 @@ class AtAShell : public testing::TestWithParam<TypedLines> {};
 
 TEST_P(AtAShell, RunsNothingOfWhatTellerLeftOfALine)
 {
-    TELLER_NEEDS(Need::Terminal);
+    if (!MachineHas(Need::Terminal))
+        return;
     auto deadline = TellerProcess::Clock::now() + 20s;
     Start start;
     start.input = StandardInput::Terminal;
@@ -263,10 +270,8 @@ TEST_P(AtAShell, RunsNothingOfWhatTellerLeftOfALine)
     std::vector<std::pair<std::string, std::string>> lines = {{ShellWordsUnderTest() + "\n", kBalancePrompt}};
     lines.insert(lines.end(), GetParam().lines.begin(), GetParam().lines.end());
     lines.emplace_back("echo NEXT$((6*7))\n", "NEXT42");
-    for (const auto& [typed, shown] : lines) {
-        ASSERT_TRUE(shell.Type(typed, deadline));
-        ASSERT_TRUE(shell.WaitForOutput(shown, deadline)) << shell.Out();
-    }
+    for (const auto& [typed, shown] : lines)
+        ASSERT_TRUE(shell.Type(typed, deadline) && shell.WaitForOutput(shown, deadline)) << shell.Out();
     ASSERT_TRUE(shell.Type("exit\n", deadline));
     EXPECT_EQ(Describe(shell.Finish(deadline)), Describe({true, 0}));
     EXPECT_EQ(shell.Out().find("LEFT42"), std::string::npos) << shell.Out();
@@ -390,22 +395,25 @@ void PrintTo(const NextReader& reader, std::ostream* os)
 
 class NextReaderTest : public testing::TestWithParam<NextReader> {};
 
+// A shell that runs teller with its output redirected by `redirections`, its
+// input from `input`, and then cat on the same input.
+std::vector<std::string> TellerThenCat(const std::string& redirections, const std::string& input)
+{
+    std::vector<std::string> command = {"sh", "-c", R"(exec <"$0"; "$@" )" + redirections + "; exec cat", input};
+    for (std::string& word : CommandUnderTest())
+        command.push_back(std::move(word));
+    return command;
+}
+
 TEST_P(NextReaderTest, GetsWhatTellerLeaves)
 {
     const NextReader& reader = GetParam();
-    if (reader.fromAFile) {
-        TELLER_NEEDS(Need::TemporaryFile);
-    }
+    if (reader.fromAFile && !MachineHas(Need::TemporaryFile))
+        return;
     // As `(teller >/dev/null 2>&1; cat) <INPUT` runs it: a file of this run's own, or the shell's own pipe.
-    std::string input = "/dev/stdin";
-    if (reader.fromAFile)
-        input = FileHolding(reader.typed);
-    std::vector<std::string> command = {"sh", "-c", R"(exec <"$0"; "$@" >/dev/null 2>&1; exec cat)", input};
-    for (std::string& word : CommandUnderTest())
-        command.push_back(std::move(word));
-
+    const std::string input = reader.fromAFile ? FileHolding(reader.typed) : "/dev/stdin";
     auto deadline = TellerProcess::Clock::now() + 20s;
-    TellerProcess shell({}, command);
+    TellerProcess shell({}, TellerThenCat(">/dev/null 2>&1", input));
     if (!reader.fromAFile) {
         ASSERT_TRUE(shell.Type(reader.typed, deadline));
     }
@@ -466,22 +474,14 @@ private:
 TEST_P(NextReaderTest, GetsWhatTellerLeavesWhenItsLastWriteKillsIt)
 {
     const NextReader& reader = GetParam();
-    if (reader.fromAFile) {
-        TELLER_NEEDS(Need::TemporaryFile);
-    }
+    if (reader.fromAFile && !MachineHas(Need::TemporaryFile))
+        return;
     PipeWithRoomFor output(kBothPrompts.size());
     const std::string input = reader.fromAFile ? FileHolding(reader.typed) : "/dev/stdin";
-    const std::string script =
-        R"(exec <"$0"; "$@" >&)" + std::to_string(output.Writer()) + " 2>/dev/null; echo $? >&2; exec cat";
-    std::vector<std::string> command = {"sh", "-c", script, input};
-    for (std::string& word : CommandUnderTest())
-        command.push_back(std::move(word));
     auto deadline = TellerProcess::Clock::now() + 20s;
-    TellerProcess shell({}, command);
+    TellerProcess shell({}, TellerThenCat(">&" + std::to_string(output.Writer()) + " 2>/dev/null; echo $? >&2", input));
     output.CloseWriter();
-    if (!reader.fromAFile) {
-        EXPECT_TRUE(shell.Type(reader.typed, deadline));
-    }
+    EXPECT_TRUE(reader.fromAFile || shell.Type(reader.typed, deadline));
     shell.CloseInput();
     EXPECT_TRUE(output.WaitUntilFull(deadline)) << "teller did not write both prompts";
     output.CloseReader();

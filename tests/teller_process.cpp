@@ -103,6 +103,18 @@ std::string Lacks(Need need)
     return "";
 }
 
+bool MachineHas(Need need)
+{
+    const std::string lack = Lacks(need);
+    if (lack.empty())
+        return true;
+    if (InTellerCi())
+        ADD_FAILURE() << lack << ", which CI must give";
+    else
+        [&lack] { GTEST_SKIP() << lack; }();
+    return false;
+}
+
 std::vector<std::string> CommandUnderTest()
 {
     std::vector<std::string> command;

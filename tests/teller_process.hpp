@@ -114,14 +114,9 @@ bool InTellerCi();
 enum class Need { TemporaryFile, Terminal, FullDevice };
 // What the machine lacks of `need`, in words; empty when it has it.
 std::string Lacks(Need need);
-// Ends the case when the machine lacks `need`: skipped, with the reason, or
-// failed in the project's CI.
-#define TELLER_NEEDS(need)                                                                                             \
-    if (const std::string lack = Lacks(need); lack.empty()) {                                                          \
-    } else if (InTellerCi())                                                                                           \
-        FAIL() << lack << ", which CI must give";                                                                      \
-    else                                                                                                               \
-        GTEST_SKIP() << lack
+// Whether the machine has `need`; if not, the case is marked skipped with the
+// reason, or failed in the project's CI, and should end.
+bool MachineHas(Need need);
 
 // The teller of this build, or another one named in TELLER_UNDER_TEST, such as
 // the release build; a foreign one behind the words of its launcher.
