@@ -69,8 +69,14 @@ INSTANTIATE_TEST_SUITE_P(Robustness, RandomInputs, testing::Range(0, 10));
 // The dialogue that GCC's library makes of `typed`: its `std::istream >>
 // double` reads each amount, beyond the range it stores the largest double
 // with failbit, and one character after each amount is dropped.
-Outcome AsGccsLibraryReadsIt(const std::string& typed)
+Outcome AsGccsLibraryReadsIt(std::string typed)
 {
+#ifdef TELLER_CRLF
+    // Windows' text mode ends the input at a Ctrl-Z, and gives each CR LF as LF.
+    typed.erase(std::min(typed.find('\x1a'), typed.size()));
+    for (auto at = typed.find("\r\n"); at != std::string::npos; at = typed.find("\r\n", at))
+        typed.erase(at, 1);
+#endif
     std::istringstream in(typed);
     double currBalance = 0.0;
     double newDeposit = 0.0;
