@@ -69,15 +69,21 @@ INSTANTIATE_TEST_SUITE_P(Robustness, RandomInputs, testing::Range(0, 10));
 // The dialogue that GCC's library makes of `typed`: its `std::istream >>
 // double` reads each amount, beyond the range it stores the largest double
 // with failbit, and one character after each amount is dropped.
-Outcome AsGccsLibraryReadsIt(std::string typed)
+// What the teller of this build reads of `typed`: Windows' text mode ends it
+// at a Ctrl-Z and gives each CR LF as LF.
+std::string AsGiven(std::string typed)
 {
 #ifdef TELLER_CRLF
-    // Windows' text mode ends the input at a Ctrl-Z, and gives each CR LF as LF.
     typed.erase(std::min(typed.find('\x1a'), typed.size()));
     for (auto at = typed.find("\r\n"); at != std::string::npos; at = typed.find("\r\n", at))
         typed.erase(at, 1);
 #endif
-    std::istringstream in(typed);
+    return typed;
+}
+
+Outcome AsGccsLibraryReadsIt(const std::string& typed)
+{
+    std::istringstream in(AsGiven(typed));
     double currBalance = 0.0;
     double newDeposit = 0.0;
     const auto refused = [](double value, const std::string& unreadable, const std::string& tooLarge) {
