@@ -123,7 +123,7 @@ std::istream& operator>>(std::istream& in, Amount amount)
             complete = IsDigit(c);
             // Beyond 10^15, a longer exponent says no more.
             for (; IsDigit(c); c = input.snextc())
-                exponent = std::min(exponent * 10 + (c - '0'), 1'000'000'000'000'000LL);
+                exponent = std::min((exponent * 10) + (c - '0'), 1'000'000'000'000'000LL);
             exponent = negative ? -exponent : exponent;
         }
         amount.value = complete ? Converted(sign, digits, digits.exponent + exponent) : 0.0;
