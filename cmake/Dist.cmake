@@ -47,10 +47,58 @@ else()
     set(name "teller-${VERSION}-g${commit}")
 endif()
 
+# A snapshot's debian/changelog gets an entry of its own, whose version names
+# the commit as Debian names a snapshot of a native package: VERSION~gitDATE.COMMIT
+# before the tag vVERSION, VERSION+gitDATE.COMMIT after it, so that only the
+# tagged commit builds teller_VERSION. The tarball is then made from a commit
+# of that tree with HEAD's authors and times: one commit still gives the same
+# bytes from any clone.
+set(archived HEAD)
+execute_process(COMMAND "${GIT}" -C "${SOURCE}" show HEAD:debian/changelog
+    OUTPUT_VARIABLE changelog RESULT_VARIABLE no_changelog ERROR_QUIET)
+if(NOT tagged STREQUAL head AND NOT no_changelog)
+    set(git "${GIT}" -C "${SOURCE}")
+    execute_process(COMMAND ${git} log -1 --date=format:%Y%m%d
+        "--format=%cd%n%cD%n%an%n%ae%n%ad%n%cn%n%ce" HEAD
+        OUTPUT_VARIABLE fields OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    string(REPLACE "\n" ";" fields "${fields}")
+    list(GET fields 0 day)
+    list(GET fields 1 when)
+    execute_process(COMMAND ${git} log -1 --date=raw "--format=%ad%n%cd" HEAD
+        OUTPUT_VARIABLE dates OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    string(REPLACE "\n" ";" dates "${dates}")
+    string(SUBSTRING "${head}" 0 12 short)
+    set(after "~")
+    if(NOT undescribed)
+        set(after "+")
+    endif()
+    string(REGEX MATCH "\n -- ([^\n]*>)  " trailer "${changelog}")
+    string(CONCAT entry "teller (${VERSION}${after}git${day}.${short}) UNRELEASED; urgency=medium\n\n"
+        "  * Snapshot of commit ${short}.\n\n -- ${CMAKE_MATCH_1}  ${when}\n\n")
+    file(WRITE snapshot-changelog "${entry}${changelog}")
+    execute_process(COMMAND ${git} hash-object -w --path debian/changelog "${CMAKE_CURRENT_BINARY_DIR}/snapshot-changelog"
+        OUTPUT_VARIABLE blob OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    set(ENV{GIT_INDEX_FILE} "${CMAKE_CURRENT_BINARY_DIR}/snapshot-index")
+    execute_process(COMMAND ${git} read-tree HEAD COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND ${git} update-index --cacheinfo "100644,${blob},debian/changelog" COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND ${git} write-tree OUTPUT_VARIABLE tree OUTPUT_STRIP_TRAILING_WHITESPACE
+        COMMAND_ERROR_IS_FATAL ANY)
+    unset(ENV{GIT_INDEX_FILE})
+    file(REMOVE snapshot-index snapshot-changelog)
+    list(GET fields 2 ENV{GIT_AUTHOR_NAME})
+    list(GET fields 3 ENV{GIT_AUTHOR_EMAIL})
+    list(GET fields 5 ENV{GIT_COMMITTER_NAME})
+    list(GET fields 6 ENV{GIT_COMMITTER_EMAIL})
+    list(GET dates 0 ENV{GIT_AUTHOR_DATE})
+    list(GET dates 1 ENV{GIT_COMMITTER_DATE})
+    execute_process(COMMAND ${git} commit-tree "${tree}" -p HEAD -m "Snapshot of ${short}"
+        OUTPUT_VARIABLE archived OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+endif()
+
 # Written under a temporary name and then renamed, so that a failure leaves no
 # tarball: of either command, as git archive that cannot read a blob ends the
 # stream early, and gzip then packs what came.
-execute_process(COMMAND "${GIT}" -C "${SOURCE}" -c tar.umask=022 archive --format=tar "--prefix=${name}/" HEAD
+execute_process(COMMAND "${GIT}" -C "${SOURCE}" -c tar.umask=022 archive --format=tar "--prefix=${name}/" "${archived}"
     COMMAND gzip -9n OUTPUT_FILE "${name}.tar.gz.part" RESULTS_VARIABLE results ERROR_VARIABLE errors)
 if(NOT results STREQUAL "0;0")
     file(REMOVE "${name}.tar.gz.part")
