@@ -283,6 +283,21 @@ TEST(Documentation, WorkedExamplesAreWhatTellerDoes)
             EXPECT_EQ(RunTeller(example.balance + "\n" + example.deposit + "\n").out, Deposited(example.shown))
                 << where << "a balance of " << example.balance << " and a deposit of " << example.deposit
                 << " do not show $" << example.shown;
+#ifdef __GLIBCXX__
+            // The columns are the amounts read from the typed line, as GCC's library reads them, which
+            // the generated cases hold teller to.
+            std::istringstream typed(example.typed);
+            double amounts[2] = {};
+            typed >> amounts[0];
+            typed.ignore(1);
+            typed >> amounts[1];
+            EXPECT_EQ(amounts[0], std::strtod(example.balance.c_str(), nullptr))
+                << where << "teller reads the balance " << amounts[0] << " from " << example.typed << ", not "
+                << example.balance;
+            EXPECT_EQ(amounts[1], std::strtod(example.deposit.c_str(), nullptr))
+                << where << "teller reads the deposit " << amounts[1] << " from " << example.typed << ", not "
+                << example.deposit;
+#endif
         }
     }
 }
@@ -332,6 +347,172 @@ TEST(Documentation, ManualPageCommandsWriteWhatItShows)
 }
 #endif
 
+// A sentence of a document that says what teller does: a pattern whose
+// groups are the words that say it, and what those words must be, from runs of
+// teller (given the match, for the inputs that the sentence names).
+struct Statement {
+    const char* file;
+    const char* pattern;
+    std::vector<std::string> (*truth)(const std::smatch& said);
+};
+
+void PrintTo(const Statement& statement, std::ostream* os)
+{
+    *os << statement.file << ": " << statement.pattern;
+}
+
+const std::string kNumbers[] = {"no", "one", "two", "three", "four", "five", "six"};
+
+// Line feeds in `text` from `at` on, as the number's word.
+std::string LineFeedsAt(const std::string& text, std::size_t at)
+{
+    std::size_t count = 0;
+    for (; at + count < text.size() && text[at + count] == '\n'; ++count) {
+    }
+    return count < std::size(kNumbers) ? kNumbers[count] : std::to_string(count);
+}
+
+std::string StatusOf(const std::string& typed)
+{
+    return std::to_string(RunTeller(typed).ending.status);
+}
+
+// The first line of what the next reader gets after teller refused `word` as
+// the deposit, reading the same file or pipe.
+std::string NextReaderGets(const std::string& word, bool fromAFile)
+{
+    const std::string typed = "100\n" + word + "\nmore\n";
+    std::string input = "/dev/stdin";
+    if (fromAFile)
+        input = FileHolding(typed);
+    std::vector<std::string> command = {"sh", "-c", R"(exec <"$0"; "$@" >/dev/null 2>&1; exec cat)", input};
+    for (std::string& part : CommandUnderTest())
+        command.push_back(std::move(part));
+    const Outcome run = RunCommand(command, fromAFile ? "" : typed);
+    if (fromAFile)
+        std::remove(input.c_str());
+    return run.out.substr(0, run.out.find('\n'));
+}
+
+const Statement kStatements[] = {
+    {"README.md",
+     R"(exits\s+with\s+status\s+(\d+);\s+after\s+it\s+has\s+written\s+the\s+new\s+balance,\s+it\s+exits\s+with\s+status\s+(\d+))",
+     [](const std::smatch&) {
+         return std::vector<std::string>{StatusOf("$100\n"), StatusOf("100\n50\n")};
+     }},
+    {"README.md", R"(and\s+the\s+second\s+is\s+([^,.:;]+))",
+     [](const std::smatch&) {
+         // Typed on one line, with the terminal left open: the new balance comes without another line.
+         TellerProcess teller;
+         const auto deadline = TellerProcess::Clock::now() + std::chrono::seconds(10);
+         const bool shown = teller.Type("100 50\n", deadline) && teller.WaitForOutput(kNewBalance + "150.00", deadline);
+         return std::vector<std::string>{shown ? "taken as the deposit without waiting" : "not taken at once"};
+     }},
+    {"man/teller.1", R"(exits\s+(\d+)\s+after\s+it\s+has\s+written\s+the\s+new\s+balance,\s+and\s+(\d+)\s+when)",
+     [](const std::smatch&) {
+         return std::vector<std::string>{StatusOf("100\n50\n"), StatusOf("$100\n")};
+     }},
+    {"man/teller.1", R"(followed\s+by\s+(\w+)\s+line\s+feeds)",
+     [](const std::smatch&) {
+         const std::string out = WithLineFeeds(RunTeller("100\n50\n").out);
+         return std::vector<std::string>{LineFeedsAt(out, out.find("150.00") + 6)};
+     }},
+    {"man/teller.1", R"(After\s+(\w+)\s+line\s+feeds,\s+the\s+prompt)",
+     [](const std::smatch&) {
+         const std::string out = WithLineFeeds(RunTeller("100\n50\n").out);
+         return std::vector<std::string>{LineFeedsAt(out, out.find(kBalancePrompt) + kBalancePrompt.size())};
+     }},
+    {"man/teller.1", R"(The\s+deposit\s+prompt\s+is\s+(not\s+)?written)",
+     [](const std::smatch&) {
+         const bool written =
+             RunTeller("$100\n50\n").out.find(WithLineFeeds(kDepositPrompt).substr(2)) != std::string::npos;
+         return std::vector<std::string>{written ? "" : "not "};
+     }},
+    {"man/teller.1", R"(minus\s+sign\s+(after|before)\s+the\s+dollar\s+sign)",
+     [](const std::smatch&) {
+         const bool after = RunTeller("100\n-120\n").out.find("$-20.00") != std::string::npos;
+         return std::vector<std::string>{after ? "after" : "before"};
+     }},
+#ifndef TELLER_CRLF
+    {"README.md", R"(shows\s+its\s+exit\s+status\s+as\s+(\d+))",
+     [](const std::smatch&) {
+         // As a shell shows a program that a signal ended: 128 and the signal's number.
+         TellerProcess teller;
+         const auto deadline = TellerProcess::Clock::now() + std::chrono::seconds(10);
+         if (teller.Type("100\n", deadline) && teller.WaitForOutput(kDepositPrompt, deadline)) {
+             teller.CloseOutput();
+             teller.Type("50\n", deadline);
+         }
+         const Ending ending = teller.Finish(deadline);
+         return std::vector<std::string>{ending.exited ? "an exit status" : std::to_string(128 + ending.status)};
+     }},
+    // On Windows a file is read a byte at a time, as PACKAGING.md says.
+    {"man/teller.1",
+     R"(of\s+\.Li\s+(\w+)\s+it\s+gets\s+\.Li\s+(\w+)\s+from\s+a\s+file\s+and\s+\.Li\s+(\w+)\s+from\s+a\s+pipe)",
+     [](const std::smatch& said) {
+         return std::vector<std::string>{said[1], NextReaderGets(said[1], true), NextReaderGets(said[1], false)};
+     }},
+#endif
+    // NEWS's examples: what a text reads as, and what it is ended by.
+    {"NEWS", R"((\S+)\s+is\s+(\S+)\s+ended\s+by\s+(\w))",
+     [](const std::smatch& said) {
+         // Typed alone, it shows what its value, then the rest after the character that ends it, show.
+         const std::string text = said[1];
+         const std::string rest = text.substr(std::min(text.find(said.str(3)) + 1, text.size()));
+         const bool same = RunTeller(text + "\n").out == RunTeller(said.str(2) + "\n" + rest + "\n").out;
+         return std::vector<std::string>{said[1], same ? said.str(2) : "not " + said.str(2), said[3]};
+     }},
+    {"NEWS", R"((\S+)\s+reads\s+as\s+(\S+))",
+     [](const std::smatch& said) {
+         const bool same = RunTeller(said.str(1) + "\n5\n").out == RunTeller(said.str(2) + "\n5\n").out;
+         return std::vector<std::string>{said[1], same ? said.str(2) : "not " + said.str(2)};
+     }},
+    {"NEWS", R"((\w+)\s+and\s+(\w+)\s+are\s+no\s+amounts)",
+     [](const std::smatch& said) {
+         std::vector<std::string> truth;
+         for (const std::string& word : {said.str(1), said.str(2)})
+             truth.push_back(RunTeller(word + "\n5\n").err == kBalanceUnreadable ? word : word + " (read)");
+         return truth;
+     }},
+};
+
+class StatementTest : public testing::TestWithParam<Statement> {};
+
+TEST_P(StatementTest, IsWhatTellerDoes)
+{
+    const Statement& statement = GetParam();
+    const std::string text = Contents(statement.file);
+    std::smatch said;
+    ASSERT_TRUE(std::regex_search(text, said, std::regex(statement.pattern)))
+        << statement.file << " no longer says what this holds it to: " << statement.pattern;
+    const auto line = std::count(text.begin(), text.begin() + said.position(0), '\n') + 1;
+    const std::vector<std::string> truth = statement.truth(said);
+    for (std::size_t group = 1; group < said.size() && group <= truth.size(); ++group)
+        EXPECT_EQ(said.str(group), truth[group - 1])
+            << statement.file << ":" << line << ": says \"" << said.str(0) << "\", but teller does otherwise";
+}
+
+INSTANTIATE_TEST_SUITE_P(Teller, StatementTest, testing::ValuesIn(kStatements));
+
+// Every text that a document says is refused is refused, as the balance.
+TEST(Documentation, WhatIsSaidToBeRefusedIsRefused)
+{
+    const std::pair<const char*, const char*> documents[] = {{"README.md", R"(`([^`]+)`\s+is\s+refused)"},
+                                                             {"man/teller.1", R"(\.Li ([^\n]+)\nis refused)"}};
+    for (const auto& [file, pattern] : documents) {
+        const std::string text = Contents(file);
+        int found = 0;
+        const std::regex refused(pattern);
+        for (std::sregex_iterator at(text.begin(), text.end(), refused), end; at != end; ++at, ++found) {
+            const auto line = std::count(text.begin(), text.begin() + at->position(), '\n') + 1;
+            const Outcome run = RunTeller((*at)[1].str() + "\n");
+            EXPECT_EQ(run.out, kStoppedAtBalance) << file << ":" << line << ": " << (*at)[1] << " is not refused";
+            EXPECT_EQ(Describe(run.ending), Describe({true, 1})) << file << ":" << line << ": " << (*at)[1];
+        }
+        EXPECT_GT(found, 0) << file << " says of no text that it is refused";
+    }
+}
+
 // The manual page says how far cents are exact, and the property test draws its amounts that far.
 TEST(Documentation, ManualPageSaysHowFarCentsAreExactAsTheSuiteTestsIt)
 {
@@ -369,7 +550,7 @@ TEST(Documentation, ManualPageSaysHowAClosedPipeEndsTheRun)
         << diagnostics;
 }
 
-// The files that the README and CONTRIBUTING.md tell a reader to install,
+// The files that the README, PACKAGING.md and CONTRIBUTING.md tell a reader to install,
 // unpack or check are named with the version that the build gives them, the
 // one in CMakeLists.txt.
 TEST(Documentation, NamesFilesWithTheProgramsVersion)
@@ -379,7 +560,7 @@ TEST(Documentation, NamesFilesWithTheProgramsVersion)
     ASSERT_TRUE(std::regex_search(build, project, std::regex(R"(project\(teller VERSION ([0-9.]+))")));
     const std::string version = project[1];
     const std::regex named(R"(teller[-_]v?([0-9]+(\.[0-9]+)+))");
-    for (const char* file : {"README.md", "CONTRIBUTING.md"}) {
+    for (const char* file : {"README.md", "PACKAGING.md", "CONTRIBUTING.md"}) {
         std::string text = Contents(file);
         ASSERT_FALSE(text.empty()) << "cannot read " << file;
         for (std::sregex_iterator at(text.begin(), text.end(), named), end; at != end; ++at) {
