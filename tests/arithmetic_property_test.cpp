@@ -50,7 +50,7 @@ std::string Typed(std::int64_t cents, std::mt19937_64& rng)
     return text + "." + (rest < 10 ? "0" : "") + std::to_string(rest);
 }
 
-// 1,000 pairs in all, in four shards.
+// 1,000 pairs in all, in four shards (a fifth under an emulator).
 class PrintedBalance : public Shard {};
 
 TEST_P(PrintedBalance, IsTheExactSumInCents)
@@ -60,7 +60,7 @@ TEST_P(PrintedBalance, IsTheExactSumInCents)
     std::mt19937_64 rng = ShardCases(seed, GetParam());
     const char* separators[] = {"\n", " ", ","};
 
-    for (int pair = 0; pair < 250 && !HasFailure(); ++pair) {
+    for (int pair = 0; pair < CasesPerShard(250) && !HasFailure(); ++pair) {
         std::int64_t balance = RandomCents(rng);
         std::int64_t deposit = RandomCents(rng);
         while (balance + deposit > kExactCents || balance + deposit < -kExactCents)

@@ -44,6 +44,14 @@ inline std::string Replay(std::uint64_t seed)
            " --gtest_filter=" + test->test_suite_name() + "." + test->name();
 }
 
+// How many cases a shard draws, `native` where teller runs natively: under an
+// emulator every start of teller is slow, so a generated test draws a fifth as
+// many there, while every table runs whole.
+inline int CasesPerShard(int native)
+{
+    return std::string_view(TELLER_LAUNCHER).empty() ? native : native / 5;
+}
+
 // The generated tests run their cases in shards, each a ctest case of its own
 // with a seed of its own, so that ctest runs them side by side: under an
 // emulator, where every start of teller is slow, one long case would hold the

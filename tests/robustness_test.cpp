@@ -49,7 +49,7 @@ std::string RandomInput(std::mt19937_64& rng)
                                          << ", standard error " << Escaped(run.err);
 }
 
-// 3,000 inputs in all, in ten shards.
+// 3,000 inputs in all, in ten shards (a fifth under an emulator).
 class RandomInputs : public Shard {};
 
 TEST_P(RandomInputs, EndWellFormed)
@@ -58,7 +58,7 @@ TEST_P(RandomInputs, EndWellFormed)
     SCOPED_TRACE(Replay(seed));
     std::mt19937_64 rng = ShardCases(seed, GetParam());
 
-    for (int i = 0; i < 300 && !HasFailure(); ++i) {
+    for (int i = 0; i < CasesPerShard(300) && !HasFailure(); ++i) {
         std::string input = RandomInput(rng);
         EXPECT_TRUE(IsAWellFormedEnding(RunTeller(input))) << "typed " << Escaped(input);
     }
@@ -100,7 +100,8 @@ Outcome AsGccsLibraryReadsIt(const std::string& typed)
     return {Deposited(TwoDecimals(sum)), "", {true, 0}};
 }
 
-// 1,000 inputs in all, in four shards, each read as GCC's library reads it.
+// 1,000 inputs in all, in four shards (a fifth under an emulator), each read
+// as GCC's library reads it.
 class ReadingOfGccsLibrary : public Shard {};
 
 TEST_P(ReadingOfGccsLibrary, IsTellersOnEveryInput)
@@ -112,7 +113,7 @@ TEST_P(ReadingOfGccsLibrary, IsTellersOnEveryInput)
     SCOPED_TRACE(Replay(seed));
     std::mt19937_64 rng = ShardCases(seed, GetParam());
 
-    for (int i = 0; i < 250 && !HasFailure(); ++i) {
+    for (int i = 0; i < CasesPerShard(250) && !HasFailure(); ++i) {
         const std::string input = RandomInput(rng);
         const Outcome run = RunTeller(input);
         const Outcome expected = AsGccsLibraryReadsIt(input);
@@ -157,7 +158,7 @@ TEST(Robustness, UnwritableOutputNeverSucceeds)
     SCOPED_TRACE(Replay(seed));
     std::mt19937_64 rng = ShardCases(seed, 0);
 
-    for (int i = 0; i < 300 && !HasFailure(); ++i) {
+    for (int i = 0; i < CasesPerShard(300) && !HasFailure(); ++i) {
         std::string input = rng() % 2 != 0 ? RandomInput(rng) : "100\n50\n";
         Outcome run = RunTeller(input, StandardOutput::DevFull);
         SCOPED_TRACE("typed " + Escaped(input));
