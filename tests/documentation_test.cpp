@@ -268,6 +268,28 @@ std::vector<WorkedExample> WorkedExamples(const std::string& text)
     return examples;
 }
 
+// A worked example's columns are the amounts read from its typed line, as
+// GCC's library reads them, which the generated cases hold teller to.
+void ExpectColumnsAreTheAmountsRead(const WorkedExample& example, const std::string& where)
+{
+#ifdef __GLIBCXX__
+    std::istringstream typed(example.typed);
+    double amounts[2] = {};
+    typed >> amounts[0];
+    typed.ignore(1);
+    typed >> amounts[1];
+    EXPECT_EQ(amounts[0], std::strtod(example.balance.c_str(), nullptr))
+        << where << "teller reads the balance " << amounts[0] << " from " << example.typed << ", not "
+        << example.balance;
+    EXPECT_EQ(amounts[1], std::strtod(example.deposit.c_str(), nullptr))
+        << where << "teller reads the deposit " << amounts[1] << " from " << example.typed << ", not "
+        << example.deposit;
+#else
+    (void)example;
+    (void)where;
+#endif
+}
+
 // Each worked example is what teller does: the typed line shows the new
 // balance, and so do the balance and the deposit that it names, typed each on
 // a line of its own.
@@ -283,21 +305,7 @@ TEST(Documentation, WorkedExamplesAreWhatTellerDoes)
             EXPECT_EQ(RunTeller(example.balance + "\n" + example.deposit + "\n").out, Deposited(example.shown))
                 << where << "a balance of " << example.balance << " and a deposit of " << example.deposit
                 << " do not show $" << example.shown;
-#ifdef __GLIBCXX__
-            // The columns are the amounts read from the typed line, as GCC's library reads them, which
-            // the generated cases hold teller to.
-            std::istringstream typed(example.typed);
-            double amounts[2] = {};
-            typed >> amounts[0];
-            typed.ignore(1);
-            typed >> amounts[1];
-            EXPECT_EQ(amounts[0], std::strtod(example.balance.c_str(), nullptr))
-                << where << "teller reads the balance " << amounts[0] << " from " << example.typed << ", not "
-                << example.balance;
-            EXPECT_EQ(amounts[1], std::strtod(example.deposit.c_str(), nullptr))
-                << where << "teller reads the deposit " << amounts[1] << " from " << example.typed << ", not "
-                << example.deposit;
-#endif
+            ExpectColumnsAreTheAmountsRead(example, where);
         }
     }
 }
