@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -519,6 +520,75 @@ TEST(Documentation, WhatIsSaidToBeRefusedIsRefused)
         }
         EXPECT_GT(found, 0) << file << " says of no text that it is refused";
     }
+}
+
+// The command that README.md gives in the fenced block under the line that
+// ends in `lead`, and its line; an empty command when there is none.
+std::pair<std::string, long> ReadmeCommand(const std::string& lead)
+{
+    std::istringstream lines(Contents("README.md"));
+    long number = 0;
+    bool under = false;
+    bool fenced = false;
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
+        if (fenced)
+            return {line, number};
+        if (under && line == "```")
+            fenced = true;
+        else if (!under || !line.empty())
+            under = line.size() >= lead.size() && line.compare(line.size() - lead.size(), lead.size(), lead) == 0;
+    }
+    return {"", 0};
+}
+
+// Every `from` in `text` replaced by `to`.
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// Which of teller's installed files are in `prefix`.
+std::string FilesIn(const std::string& prefix)
+{
+    std::string found;
+    for (const char* file : {"/bin/teller", "/share/man/man1/teller.1"})
+        if (std::ifstream(prefix + file))
+            found += (found.empty() ? "" : " ") + std::string(file);
+    return found;
+}
+
+// The README's install and removal commands, run on the build that made this
+// teller with a prefix of blanks and an apostrophe in place of ~/.local: the
+// program and the manual page go there, and then no file of them is left.
+TEST(Documentation, ReadmeInstallsAndRemovesTeller)
+{
+    const std::string build = std::string(TELLER_PATH).substr(0, std::string(TELLER_PATH).rfind('/'));
+    if (!std::ifstream(build + "/cmake_install.cmake") || !std::string_view(TELLER_LAUNCHER).empty())
+        GTEST_SKIP() << "this suite tests a teller that it did not build: there is no build of it to install";
+    const auto [install, installLine] = ReadmeCommand("## Installing");
+    const auto [removal, removalLine] = ReadmeCommand("them, in the same folder:");
+    ASSERT_NE(install.find("~/.local"), std::string::npos) << "README.md:" << installLine << ": " << install;
+    std::string prefix = testing::TempDir() + "teller-install-XXXXXX";
+    if (mkdtemp(prefix.data()) == nullptr && !MachineHas(Need::TemporaryFile))
+        return;
+    prefix += "/it's here";
+    const auto quoted = "'" + Replaced(prefix, "'", R"('\'')") + "'";
+    const auto run = [&](const std::string& command) {
+        return RunCommand({"sh", "-c", Replaced(command, "build/release", "\"$0\""), build});
+    };
+    const Outcome installed = run(Replaced(install, "~/.local", quoted));
+    EXPECT_EQ(Describe(installed.ending), Describe({true, 0}))
+        << "README.md:" << installLine << ": " << install << ": " << installed.err;
+    EXPECT_EQ(FilesIn(prefix), "/bin/teller /share/man/man1/teller.1")
+        << "README.md:" << installLine << ": " << install;
+    const Outcome removed = run(removal);
+    EXPECT_EQ(Describe(removed.ending), Describe({true, 0}))
+        << "README.md:" << removalLine << ": " << removal << ": " << removed.err;
+    EXPECT_EQ(FilesIn(prefix), "") << "README.md:" << removalLine << ": " << removal << " left them";
+    RunCommand({"rm", "-rf", prefix.substr(0, prefix.rfind('/'))});
 }
 
 // The manual page says how far cents are exact, and the property test draws its amounts that far.
