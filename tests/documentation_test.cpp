@@ -386,6 +386,7 @@ std::string StatusOf(const std::string& typed)
     return std::to_string(RunTeller(typed).ending.status);
 }
 
+#ifndef TELLER_CRLF
 // The first line of what the next reader gets after teller refused `word` as
 // the deposit, reading the same file or pipe.
 std::string NextReaderGets(const std::string& word, bool fromAFile)
@@ -402,6 +403,7 @@ std::string NextReaderGets(const std::string& word, bool fromAFile)
         std::remove(input.c_str());
     return run.out.substr(0, run.out.find('\n'));
 }
+#endif
 
 const Statement kStatements[] = {
     {"README.md",
