@@ -54,18 +54,27 @@ endif()
 # of that tree with HEAD's authors and times: one commit still gives the same
 # bytes from any clone.
 set(archived HEAD)
+# Runs git with the arguments in SOURCE, its output in `var`; a failure ends
+# dist in one line that quotes git.
+function(dist_git var)
+    execute_process(COMMAND "${GIT}" -C "${SOURCE}" ${ARGN} OUTPUT_VARIABLE out OUTPUT_STRIP_TRAILING_WHITESPACE
+        ERROR_VARIABLE errors RESULT_VARIABLE failed)
+    if(failed)
+        string(REGEX REPLACE "\n.*" "" errors "${errors}")
+        list(GET ARGN 0 command)
+        file(REMOVE snapshot-index snapshot-changelog)
+        message(FATAL_ERROR " dist: git ${command} failed: ${errors}")
+    endif()
+    set(${var} "${out}" PARENT_SCOPE)
+endfunction()
 execute_process(COMMAND "${GIT}" -C "${SOURCE}" show HEAD:debian/changelog
     OUTPUT_VARIABLE changelog RESULT_VARIABLE no_changelog ERROR_QUIET)
 if(NOT tagged STREQUAL head AND NOT no_changelog)
-    set(git "${GIT}" -C "${SOURCE}")
-    execute_process(COMMAND ${git} log -1 --date=format:%Y%m%d
-        "--format=%cd%n%cD%n%an%n%ae%n%ad%n%cn%n%ce" HEAD
-        OUTPUT_VARIABLE fields OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    dist_git(fields log -1 --date=format:%Y%m%d "--format=%cd%n%cD%n%an%n%ae%n%ad%n%cn%n%ce" HEAD)
     string(REPLACE "\n" ";" fields "${fields}")
     list(GET fields 0 day)
     list(GET fields 1 when)
-    execute_process(COMMAND ${git} log -1 --date=raw "--format=%ad%n%cd" HEAD
-        OUTPUT_VARIABLE dates OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    dist_git(dates log -1 --date=raw "--format=%ad%n%cd" HEAD)
     string(REPLACE "\n" ";" dates "${dates}")
     string(SUBSTRING "${head}" 0 12 short)
     set(after "~")
@@ -76,13 +85,11 @@ if(NOT tagged STREQUAL head AND NOT no_changelog)
     string(CONCAT entry "teller (${VERSION}${after}git${day}.${short}) UNRELEASED; urgency=medium\n\n"
         "  * Snapshot of commit ${short}.\n\n -- ${CMAKE_MATCH_1}  ${when}\n\n")
     file(WRITE snapshot-changelog "${entry}${changelog}")
-    execute_process(COMMAND ${git} hash-object -w --path debian/changelog "${CMAKE_CURRENT_BINARY_DIR}/snapshot-changelog"
-        OUTPUT_VARIABLE blob OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    dist_git(blob hash-object -w --path debian/changelog "${CMAKE_CURRENT_BINARY_DIR}/snapshot-changelog")
     set(ENV{GIT_INDEX_FILE} "${CMAKE_CURRENT_BINARY_DIR}/snapshot-index")
-    execute_process(COMMAND ${git} read-tree HEAD COMMAND_ERROR_IS_FATAL ANY)
-    execute_process(COMMAND ${git} update-index --cacheinfo "100644,${blob},debian/changelog" COMMAND_ERROR_IS_FATAL ANY)
-    execute_process(COMMAND ${git} write-tree OUTPUT_VARIABLE tree OUTPUT_STRIP_TRAILING_WHITESPACE
-        COMMAND_ERROR_IS_FATAL ANY)
+    dist_git(ignored read-tree HEAD)
+    dist_git(ignored update-index --cacheinfo "100644,${blob},debian/changelog")
+    dist_git(tree write-tree)
     unset(ENV{GIT_INDEX_FILE})
     file(REMOVE snapshot-index snapshot-changelog)
     list(GET fields 2 ENV{GIT_AUTHOR_NAME})
@@ -91,8 +98,7 @@ if(NOT tagged STREQUAL head AND NOT no_changelog)
     list(GET fields 6 ENV{GIT_COMMITTER_EMAIL})
     list(GET dates 0 ENV{GIT_AUTHOR_DATE})
     list(GET dates 1 ENV{GIT_COMMITTER_DATE})
-    execute_process(COMMAND ${git} commit-tree "${tree}" -p HEAD -m "Snapshot of ${short}"
-        OUTPUT_VARIABLE archived OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    dist_git(archived commit-tree "${tree}" -p HEAD -m "Snapshot of ${short}")
 endif()
 
 # Written under a temporary name and then renamed, so that a failure leaves no
