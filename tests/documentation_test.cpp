@@ -524,6 +524,7 @@ TEST(Documentation, WhatIsSaidToBeRefusedIsRefused)
     }
 }
 
+#ifdef TELLER_BUILD_DIR
 // The command that README.md gives in the fenced block under the line that
 // ends in `lead`, and its line; an empty command when there is none.
 std::pair<std::string, long> ReadmeCommand(const std::string& lead)
@@ -562,14 +563,12 @@ std::string FilesIn(const std::string& prefix)
     return found;
 }
 
-// The README's install and removal commands, run on the build that made this
-// teller with a prefix of blanks and an apostrophe in place of ~/.local: the
+// The README's install and removal commands, run on the build that this suite
+// was built with, with a prefix of blanks and an apostrophe in place of ~/.local: the
 // program and the manual page go there, and then no file of them is left.
 TEST(Documentation, ReadmeInstallsAndRemovesTeller)
 {
-    const std::string build = std::string(TELLER_PATH).substr(0, std::string(TELLER_PATH).rfind('/'));
-    if (!std::ifstream(build + "/cmake_install.cmake") || !std::string_view(TELLER_LAUNCHER).empty())
-        GTEST_SKIP() << "this suite tests a teller that it did not build: there is no build of it to install";
+    const std::string build = TELLER_BUILD_DIR;
     const auto [install, installLine] = ReadmeCommand("## Installing");
     const auto [removal, removalLine] = ReadmeCommand("them, in the same folder:");
     ASSERT_NE(install.find("~/.local"), std::string::npos) << "README.md:" << installLine << ": " << install;
@@ -592,6 +591,7 @@ TEST(Documentation, ReadmeInstallsAndRemovesTeller)
     EXPECT_EQ(FilesIn(prefix), "") << "README.md:" << removalLine << ": " << removal << " left them";
     RunCommand({"rm", "-rf", prefix.substr(0, prefix.rfind('/'))});
 }
+#endif
 
 // The manual page says how far cents are exact, and the property test draws its amounts that far.
 TEST(Documentation, ManualPageSaysHowFarCentsAreExactAsTheSuiteTestsIt)
