@@ -395,16 +395,6 @@ void PrintTo(const NextReader& reader, std::ostream* os)
 
 class NextReaderTest : public testing::TestWithParam<NextReader> {};
 
-// A shell that runs teller with its output redirected by `redirections`, its
-// input from `input`, and then cat on the same input.
-std::vector<std::string> TellerThenCat(const std::string& redirections, const std::string& input)
-{
-    std::vector<std::string> command = {"sh", "-c", R"(exec <"$0"; "$@" )" + redirections + "; exec cat", input};
-    for (std::string& word : CommandUnderTest())
-        command.push_back(std::move(word));
-    return command;
-}
-
 TEST_P(NextReaderTest, GetsWhatTellerLeaves)
 {
     const NextReader& reader = GetParam();

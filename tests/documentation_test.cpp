@@ -395,10 +395,7 @@ std::string NextReaderGets(const std::string& word, bool fromAFile)
     std::string input = "/dev/stdin";
     if (fromAFile)
         input = FileHolding(typed);
-    std::vector<std::string> command = {"sh", "-c", R"(exec <"$0"; "$@" >/dev/null 2>&1; exec cat)", input};
-    for (std::string& part : CommandUnderTest())
-        command.push_back(std::move(part));
-    const Outcome run = RunCommand(command, fromAFile ? "" : typed);
+    const Outcome run = RunCommand(TellerThenCat(">/dev/null 2>&1", input), fromAFile ? "" : typed);
     if (fromAFile)
         std::remove(input.c_str());
     return run.out.substr(0, run.out.find('\n'));

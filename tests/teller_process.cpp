@@ -446,3 +446,11 @@ std::string FileHolding(const std::string& bytes)
         throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
     return path;
 }
+
+std::vector<std::string> TellerThenCat(const std::string& redirections, const std::string& input)
+{
+    std::vector<std::string> command = {"sh", "-c", R"(exec <"$0"; "$@" )" + redirections + "; exec cat", input};
+    for (std::string& word : CommandUnderTest())
+        command.push_back(std::move(word));
+    return command;
+}

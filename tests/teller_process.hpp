@@ -103,6 +103,11 @@ Outcome RunTeller(std::string_view input, const Start& start = {},
 Outcome RunCommand(std::vector<std::string> command, std::string_view input = {},
                    std::chrono::milliseconds limit = std::chrono::seconds(20));
 
+// A shell that runs teller with its output redirected by `redirections`, its
+// input from `input`, and then cat on the same input: what teller leaves
+// unread is then cat's output.
+std::vector<std::string> TellerThenCat(const std::string& redirections, const std::string& input);
+
 // A new file of this run's own that holds `bytes`, for a child to read.
 std::string FileHolding(const std::string& bytes);
 
