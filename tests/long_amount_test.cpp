@@ -24,16 +24,38 @@ std::string Exact(long double whole)
     return digits;
 }
 
+// One less than a whole number's decimal digits: a long double does not hold
+// the neighbours of the point halfway beyond the largest double.
+std::string OneLess(std::string whole)
+{
+    std::size_t last = whole.size() - 1;
+    for (; whole[last] == '0'; --last)
+        whole[last] = '9';
+    --whole[last];
+    return whole;
+}
+
 const long double kLargest = DBL_MAX;
 // Halfway between the largest double and the first power of two beyond it.
 const long double kHalfwayBeyond = kLargest + std::ldexp(1.0L, 970);
 // 2^53 + 1, halfway between two doubles.
 const std::string kHalfwayAtTwoToThe53 = "9007199254740993";
 
+// The table holds each amount as a recipe, not its text: the cases' texts
+// together are 60 MB, which every start of the suite would otherwise build,
+// one start for each of its cases under ctest.
 struct LongAmount {
     const char* name;
-    std::string balance;
+    std::string head;
+    std::size_t repeated;
+    char digit;
+    std::string tail;
 };
+
+std::string Balance(const LongAmount& amount)
+{
+    return amount.head + std::string(amount.repeated, amount.digit) + amount.tail;
+}
 
 void PrintTo(const LongAmount& amount, std::ostream* os)
 {
@@ -44,20 +66,20 @@ constexpr std::size_t kMillion = 1'000'000;
 constexpr std::size_t kTenMillion = 10'000'000;
 
 const LongAmount kLongAmounts[] = {
-    {"MillionDigits", std::string(kMillion, '1')},
-    {"TenMillionDigits", std::string(kTenMillion, '1')},
-    {"MillionDigitsAfterThePoint", "0." + std::string(kMillion, '1')},
-    {"TenMillionDigitsAfterThePoint", "0." + std::string(kTenMillion, '1')},
-    {"MillionDigitsAndAnExponent", std::string(kMillion, '1') + "e-999990"},
-    {"TenMillionDigitsAndAnExponent", std::string(kTenMillion, '1') + "e-9999990"},
-    {"MillionZerosAfterThePointThenAnExponent", "0." + std::string(kMillion, '0') + "123e1000002"},
-    {"TenMillionZerosAfterThePointThenAnExponent", "-0." + std::string(kTenMillion, '0') + "123e+10000002"},
+    {"MillionDigits", "", kMillion, '1', ""},
+    {"TenMillionDigits", "", kTenMillion, '1', ""},
+    {"MillionDigitsAfterThePoint", "0.", kMillion, '1', ""},
+    {"TenMillionDigitsAfterThePoint", "0.", kTenMillion, '1', ""},
+    {"MillionDigitsAndAnExponent", "", kMillion, '1', "e-999990"},
+    {"TenMillionDigitsAndAnExponent", "", kTenMillion, '1', "e-9999990"},
+    {"MillionZerosAfterThePointThenAnExponent", "0.", kMillion, '0', "123e1000002"},
+    {"TenMillionZerosAfterThePointThenAnExponent", "-0.", kTenMillion, '0', "123e+10000002"},
     // Rounded by a digit far past the first hundreds: ties go to the even double.
-    {"HalfwayThenAOneFarAfter", kHalfwayAtTwoToThe53 + "." + std::string(kMillion, '0') + "1"},
-    {"ExactlyHalfwayWithManyZeros", kHalfwayAtTwoToThe53 + "." + std::string(kMillion, '0')},
-    {"LargestDoubleWithManyZeros", Exact(kLargest) + "." + std::string(kMillion, '0')},
-    {"JustBelowHalfwayBeyondTheLargest", Exact(kHalfwayBeyond - 1) + "." + std::string(kMillion, '9')},
-    {"HalfwayBeyondTheLargest", Exact(kHalfwayBeyond) + "." + std::string(kMillion, '0')},
+    {"HalfwayThenAOneFarAfter", kHalfwayAtTwoToThe53 + ".", kMillion, '0', "1"},
+    {"ExactlyHalfwayWithManyZeros", kHalfwayAtTwoToThe53 + ".", kMillion, '0', ""},
+    {"LargestDoubleWithManyZeros", Exact(kLargest) + ".", kMillion, '0', ""},
+    {"JustBelowHalfwayBeyondTheLargest", OneLess(Exact(kHalfwayBeyond)) + ".", kMillion, '9', ""},
+    {"HalfwayBeyondTheLargest", Exact(kHalfwayBeyond) + ".", kMillion, '0', ""},
 };
 
 // What teller must show for the balance, with a deposit of 0.
@@ -77,33 +99,35 @@ void ExpectSame(const Outcome& run, const Outcome& expected)
 }
 
 // An emulator makes each of ten million reads of a byte slow.
-bool TooLongUnderAnEmulator(const std::string& balance)
+bool TooLongUnderAnEmulator(const LongAmount& amount)
 {
-    return balance.size() >= kTenMillion && !std::string_view(TELLER_LAUNCHER).empty();
+    return amount.repeated >= kTenMillion && !std::string_view(TELLER_LAUNCHER).empty();
 }
 
 class LongAmountTest : public testing::TestWithParam<LongAmount> {};
 
 TEST_P(LongAmountTest, IsTheDoubleOfItsWholeTextFromAPipe)
 {
-    if (TooLongUnderAnEmulator(GetParam().balance))
+    if (TooLongUnderAnEmulator(GetParam()))
         GTEST_SKIP() << "ten million reads under " << ProgramUnderTest() << " take minutes";
-    ExpectSame(RunTeller(GetParam().balance + "\n0\n", {}, 120s), Expected(GetParam().balance));
+    const std::string balance = Balance(GetParam());
+    ExpectSame(RunTeller(balance + "\n0\n", {}, 120s), Expected(balance));
 }
 
 TEST_P(LongAmountTest, IsTheDoubleOfItsWholeTextFromAFile)
 {
-    if (TooLongUnderAnEmulator(GetParam().balance))
+    if (TooLongUnderAnEmulator(GetParam()))
         GTEST_SKIP() << "ten million reads under " << ProgramUnderTest() << " take minutes";
     if (!MachineHas(Need::TemporaryFile))
         return;
-    const std::string input = FileHolding(GetParam().balance + "\n0\n");
+    const std::string balance = Balance(GetParam());
+    const std::string input = FileHolding(balance + "\n0\n");
     std::vector<std::string> command = {"sh", "-c", R"(exec <"$0"; exec "$@")", input};
     for (std::string& word : CommandUnderTest())
         command.push_back(std::move(word));
     const Outcome run = RunCommand(command, {}, 120s);
     std::remove(input.c_str());
-    ExpectSame(run, Expected(GetParam().balance));
+    ExpectSame(run, Expected(balance));
 }
 
 INSTANTIATE_TEST_SUITE_P(Teller, LongAmountTest, testing::ValuesIn(kLongAmounts),
