@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -28,7 +29,7 @@ double AddDeposit(double currBalance, double newDeposit)
 // A double's rounding is decided by its first 767 significant digits at most
 // (a halfway point between two doubles has no more), so an amount of any length
 // keeps its first 800, whether any later digit is not 0, and the power of ten
-// of its last digit kept: strtod then gives the double that the whole text
+// of its last digit kept: converted, they give the double that the whole text
 // denotes, in memory that does not grow with the text.
 constexpr int kSignificantDigits = 800;
 
@@ -66,10 +67,10 @@ int TakeDigits(std::streambuf& input, int c, bool afterPoint, Digits& digits)
 
 // The double nearest to the digits times ten to `exponent`; a 1 after the
 // kept digits stands for dropped ones that were not all 0.
-double Converted(char sign, const Digits& digits, long long exponent)
+double Converted(bool negative, const Digits& digits, long long exponent)
 {
-    char text[1 + kSignificantDigits + 2 + 24] = {sign};
-    int length = sign != '\0' ? 1 : 0;
+    char text[1 + kSignificantDigits + 2 + 24] = {'-'};
+    int length = negative ? 1 : 0;
     for (int i = 0; i < digits.count; ++i)
         text[length++] = digits.kept[i];
     if (digits.count == 0)
@@ -79,8 +80,15 @@ double Converted(char sign, const Digits& digits, long long exponent)
         --exponent;
     }
     // Beyond ten to the 100,000, any 801 digits are 0 or beyond a double's range.
-    std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length), "e%lld",
-                  std::clamp(exponent, -100'000LL, 100'000LL));
+    length += std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length), "e%lld",
+                            std::clamp(exponent, -100'000LL, 100'000LL));
+#ifdef __cpp_lib_to_chars
+    // mingw-w64's strtod misreads some long texts just below the largest
+    // double. Beyond the range from_chars gives no value, strtod one of its sign.
+    double value = 0.0;
+    if (std::from_chars(text, text + length, value).ec != std::errc::result_out_of_range)
+        return value;
+#endif
     return std::strtod(text, nullptr);
 }
 
@@ -103,12 +111,10 @@ std::istream& operator>>(std::istream& in, Amount amount)
     std::streambuf& input = *in.rdbuf();
     int c = EOF;
     try {
-        char sign = '\0';
         c = input.sgetc();
-        if (c == '+' || c == '-') {
-            sign = static_cast<char>(c);
+        const bool negative = c == '-';
+        if (c == '+' || c == '-')
             c = input.snextc();
-        }
         Digits digits;
         c = TakeDigits(input, c, false, digits);
         if (c == '.')
@@ -117,16 +123,16 @@ std::istream& operator>>(std::istream& in, Amount amount)
         long long exponent = 0;
         if (digits.any && (c == 'e' || c == 'E')) {
             c = input.snextc();
-            const bool negative = c == '-';
+            const bool negativeExponent = c == '-';
             if (c == '+' || c == '-')
                 c = input.snextc();
             complete = IsDigit(c);
             // Beyond 10^15, a longer exponent says no more.
             for (; IsDigit(c); c = input.snextc())
                 exponent = std::min((exponent * 10) + (c - '0'), 1'000'000'000'000'000LL);
-            exponent = negative ? -exponent : exponent;
+            exponent = negativeExponent ? -exponent : exponent;
         }
-        amount.value = complete ? Converted(sign, digits, digits.exponent + exponent) : 0.0;
+        amount.value = complete ? Converted(negative, digits, digits.exponent + exponent) : 0.0;
         if (!complete || std::isinf(amount.value))
             in.setstate(std::ios_base::failbit);
     } catch (...) {
