@@ -91,13 +91,6 @@ Outcome Expected(const std::string& balance)
     return {Deposited(TwoDecimals(value + 0.0)), "", {true, 0}};
 }
 
-void ExpectSame(const Outcome& run, const Outcome& expected)
-{
-    EXPECT_EQ(run.out, expected.out);
-    EXPECT_EQ(run.err, expected.err);
-    EXPECT_EQ(Describe(run.ending), Describe(expected.ending));
-}
-
 // An emulator makes each of ten million reads of a byte slow.
 bool TooLongUnderAnEmulator(const LongAmount& amount)
 {
@@ -111,7 +104,7 @@ TEST_P(LongAmountTest, IsTheDoubleOfItsWholeTextFromAPipe)
     if (TooLongUnderAnEmulator(GetParam()))
         GTEST_SKIP() << "ten million reads under " << ProgramUnderTest() << " take minutes";
     const std::string balance = Balance(GetParam());
-    ExpectSame(RunTeller(balance + "\n0\n", {}, 120s), Expected(balance));
+    ExpectSameRun(RunTeller(balance + "\n0\n", {}, 120s), Expected(balance));
 }
 
 TEST_P(LongAmountTest, IsTheDoubleOfItsWholeTextFromAFile)
@@ -122,12 +115,9 @@ TEST_P(LongAmountTest, IsTheDoubleOfItsWholeTextFromAFile)
         return;
     const std::string balance = Balance(GetParam());
     const std::string input = FileHolding(balance + "\n0\n");
-    std::vector<std::string> command = {"sh", "-c", R"(exec <"$0"; exec "$@")", input};
-    for (std::string& word : CommandUnderTest())
-        command.push_back(std::move(word));
-    const Outcome run = RunCommand(command, {}, 120s);
+    const Outcome run = RunCommand(TellerInShell(R"(exec "$@" <"$0")", input), {}, 120s);
     std::remove(input.c_str());
-    ExpectSame(run, Expected(balance));
+    ExpectSameRun(run, Expected(balance));
 }
 
 INSTANTIATE_TEST_SUITE_P(Teller, LongAmountTest, testing::ValuesIn(kLongAmounts),
@@ -160,13 +150,10 @@ TEST(LongAmountInLittleMemory, GivesTheAnswerOfUnlimitedMemory)
     };
     for (const auto& [typed, expected] : runs) {
         const std::string input = FileHolding(typed);
-        std::vector<std::string> command = {"sh", "-c", R"(ulimit -v 20000 && exec "$@" <"$0")", input};
-        for (std::string& word : CommandUnderTest())
-            command.push_back(std::move(word));
-        const Outcome run = RunCommand(command, {}, 60s);
+        const Outcome run = RunCommand(TellerInShell(R"(ulimit -v 20000 && exec "$@" <"$0")", input), {}, 60s);
         std::remove(input.c_str());
         SCOPED_TRACE("typed " + typed.substr(0, 20) + "...");
-        ExpectSame(run, expected);
+        ExpectSameRun(run, expected);
     }
 }
 

@@ -66,9 +66,6 @@ TEST_P(RandomInputs, EndWellFormed)
 
 INSTANTIATE_TEST_SUITE_P(Robustness, RandomInputs, testing::Range(0, 10));
 
-// The dialogue that GCC's library makes of `typed`: its `std::istream >>
-// double` reads each amount, beyond the range it stores the largest double
-// with failbit, and one character after each amount is dropped.
 // What the teller of this build reads of `typed`: Windows' text mode ends it
 // at a Ctrl-Z and gives each CR LF as LF.
 std::string AsGiven(std::string typed)
@@ -81,6 +78,9 @@ std::string AsGiven(std::string typed)
     return typed;
 }
 
+// The dialogue that GCC's library makes of `typed`: its `std::istream >>
+// double` reads each amount, beyond the range it stores the largest double
+// with failbit, and one character after each amount is dropped.
 Outcome AsGccsLibraryReadsIt(const std::string& typed)
 {
     std::istringstream in(AsGiven(typed));
@@ -115,12 +115,8 @@ TEST_P(ReadingOfGccsLibrary, IsTellersOnEveryInput)
 
     for (int i = 0; i < CasesPerShard(250) && !HasFailure(); ++i) {
         const std::string input = RandomInput(rng);
-        const Outcome run = RunTeller(input);
-        const Outcome expected = AsGccsLibraryReadsIt(input);
         SCOPED_TRACE("typed " + Escaped(input));
-        EXPECT_EQ(run.out, expected.out);
-        EXPECT_EQ(run.err, expected.err);
-        EXPECT_EQ(Describe(run.ending), Describe(expected.ending));
+        ExpectSameRun(RunTeller(input), AsGccsLibraryReadsIt(input));
     }
 }
 

@@ -428,6 +428,13 @@ Outcome RunTeller(std::string_view input, const Start& start, std::chrono::milli
     return ToTheEnd(teller, input, deadline);
 }
 
+void ExpectSameRun(const Outcome& run, const Outcome& expected)
+{
+    EXPECT_EQ(run.out, expected.out);
+    EXPECT_EQ(run.err, expected.err);
+    EXPECT_EQ(Describe(run.ending), Describe(expected.ending));
+}
+
 Outcome RunCommand(std::vector<std::string> command, std::string_view input, std::chrono::milliseconds limit)
 {
     auto deadline = TellerProcess::Clock::now() + limit;
@@ -447,10 +454,15 @@ std::string FileHolding(const std::string& bytes)
     return path;
 }
 
-std::vector<std::string> TellerThenCat(const std::string& redirections, const std::string& input)
+std::vector<std::string> TellerInShell(const std::string& script, const std::string& input)
 {
-    std::vector<std::string> command = {"sh", "-c", R"(exec <"$0"; "$@" )" + redirections + "; exec cat", input};
+    std::vector<std::string> command = {"sh", "-c", script, input};
     for (std::string& word : CommandUnderTest())
         command.push_back(std::move(word));
     return command;
+}
+
+std::vector<std::string> TellerThenCat(const std::string& redirections, const std::string& input)
+{
+    return TellerInShell(R"(exec <"$0"; "$@" )" + redirections + "; exec cat", input);
 }

@@ -103,6 +103,12 @@ Outcome RunTeller(std::string_view input, const Start& start = {},
 Outcome RunCommand(std::vector<std::string> command, std::string_view input = {},
                    std::chrono::milliseconds limit = std::chrono::seconds(20));
 
+// Expects `run` to have shown and ended as `expected` did.
+void ExpectSameRun(const Outcome& run, const Outcome& expected);
+
+// A shell that runs `script`, in which "$0" is `input` and "$@" runs teller.
+std::vector<std::string> TellerInShell(const std::string& script, const std::string& input);
+
 // A shell that runs teller with its output redirected by `redirections`, its
 // input from `input`, and then cat on the same input: what teller leaves
 // unread is then cat's output.
