@@ -16,17 +16,24 @@
 #include <regex>
 #include <sstream>
 #include <string_view>
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
 namespace {
 
+// The bytes of the file at `path`; none when it cannot be read.
+std::string Bytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
 std::string Contents(const std::string& name)
 {
-    std::ifstream file(std::string(TELLER_SOURCE_DIR "/") + name);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
+    return Bytes(std::string(TELLER_SOURCE_DIR "/") + name);
 }
 
 // Line ends as the documents write them, whatever the platform's.
@@ -560,33 +567,66 @@ std::string FilesIn(const std::string& prefix)
     return found;
 }
 
+// The bytes of `program` as the build's own strip leaves it, written to `copy`.
+std::string Stripped(const std::string& program, const std::string& copy)
+{
+    RunCommand({TELLER_STRIP, "-o", copy, program});
+    return Bytes(copy);
+}
+
+bool IsFolder(const std::string& path)
+{
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// Where a failure of the README's `command` points to.
+std::string Where(const std::pair<std::string, long>& command)
+{
+    return "README.md:" + std::to_string(command.second) + ": " + command.first;
+}
+
+// The install put the build's teller, stripped, and the manual page in `prefix`.
+void ExpectInstalled(const Outcome& installed, const std::pair<std::string, long>& install, const std::string& prefix)
+{
+    const std::string where = Where(install);
+    EXPECT_EQ(Describe(installed.ending), Describe({true, 0})) << where << ": " << installed.err;
+    EXPECT_EQ(FilesIn(prefix), "/bin/teller /share/man/man1/teller.1") << where;
+    const std::string copy = prefix.substr(0, prefix.rfind('/')) + "/stripped";
+    EXPECT_EQ(Bytes(prefix + "/bin/teller"), Stripped(TELLER_BUILD_DIR "/teller", copy))
+        << where << " installed other bytes than the build's teller stripped";
+}
+
+// The removal left no file of teller in `prefix`, and the folders, as the README says.
+void ExpectRemoved(const Outcome& removed, const std::pair<std::string, long>& removal, const std::string& prefix)
+{
+    const std::string where = Where(removal);
+    EXPECT_EQ(Describe(removed.ending), Describe({true, 0})) << where << ": " << removed.err;
+    EXPECT_EQ(FilesIn(prefix), "") << where << " left them";
+    EXPECT_TRUE(IsFolder(prefix + "/share/man/man1"))
+        << where << ": the README says the folders stay, and share/man/man1 has gone";
+}
+
 // The README's install and removal commands, run on the build that this suite
 // was built with, with a prefix of blanks and an apostrophe in place of ~/.local: the
-// program and the manual page go there, and then no file of them is left.
+// program, stripped, and the manual page go there, and then no file of them is
+// left, but the folders are, as the README says.
 TEST(Documentation, ReadmeInstallsAndRemovesTeller)
 {
-    const std::string build = TELLER_BUILD_DIR;
-    const auto [install, installLine] = ReadmeCommand("## Installing");
-    const auto [removal, removalLine] = ReadmeCommand("them, in the same folder:");
-    ASSERT_NE(install.find("~/.local"), std::string::npos) << "README.md:" << installLine << ": " << install;
-    std::string prefix = testing::TempDir() + "teller-install-XXXXXX";
-    if (mkdtemp(prefix.data()) == nullptr && !MachineHas(Need::TemporaryFile))
+    const auto install = ReadmeCommand("## Installing");
+    const auto removal = ReadmeCommand("them, in the same folder:");
+    ASSERT_NE(install.first.find("~/.local"), std::string::npos) << Where(install);
+    std::string folder = testing::TempDir() + "teller-install-XXXXXX";
+    if (mkdtemp(folder.data()) == nullptr && !MachineHas(Need::TemporaryFile))
         return;
-    prefix += "/it's here";
+    const std::string prefix = folder + "/it's here";
     const auto quoted = "'" + Replaced(prefix, "'", R"('\'')") + "'";
-    const auto run = [&](const std::string& command) {
-        return RunCommand({"sh", "-c", Replaced(command, "build/release", "\"$0\""), build});
+    const auto run = [](const std::string& command) {
+        return RunCommand({"sh", "-c", Replaced(command, "build/release", "\"$0\""), TELLER_BUILD_DIR});
     };
-    const Outcome installed = run(Replaced(install, "~/.local", quoted));
-    EXPECT_EQ(Describe(installed.ending), Describe({true, 0}))
-        << "README.md:" << installLine << ": " << install << ": " << installed.err;
-    EXPECT_EQ(FilesIn(prefix), "/bin/teller /share/man/man1/teller.1")
-        << "README.md:" << installLine << ": " << install;
-    const Outcome removed = run(removal);
-    EXPECT_EQ(Describe(removed.ending), Describe({true, 0}))
-        << "README.md:" << removalLine << ": " << removal << ": " << removed.err;
-    EXPECT_EQ(FilesIn(prefix), "") << "README.md:" << removalLine << ": " << removal << " left them";
-    RunCommand({"rm", "-rf", prefix.substr(0, prefix.rfind('/'))});
+    ExpectInstalled(run(Replaced(install.first, "~/.local", quoted)), install, prefix);
+    ExpectRemoved(run(removal.first), removal, prefix);
+    RunCommand({"rm", "-rf", folder});
 }
 #endif
 
