@@ -7,11 +7,7 @@
 #ifdef _WIN32
 #include <io.h>
 #else
-#include <climits>
 #include <unistd.h>
-#if __has_include(<stdio_ext.h>)
-#include <stdio_ext.h>
-#endif
 #endif
 
 void DisplayBanner()
@@ -26,7 +22,7 @@ double AddDeposit(double currBalance, double newDeposit)
     return currBalance + newDeposit;
 }
 
-// A double's rounding is decided by its first 767 significant digits at most
+// A double's rounding is decided by its first 768 significant digits at most
 // (a halfway point between two doubles has no more), so an amount of any length
 // keeps its first 800, whether any later digit is not 0, and the power of ten
 // of its last digit kept: converted, they give the double that the whole text
@@ -67,7 +63,7 @@ int TakeDigits(std::streambuf& input, int c, bool afterPoint, Digits& digits)
 
 // The double nearest to the digits times ten to `exponent`; a 1 after the
 // kept digits stands for dropped ones that were not all 0.
-double Converted(bool negative, const Digits& digits, long long exponent)
+double NearestDouble(bool negative, const Digits& digits, long long exponent)
 {
     char text[1 + kSignificantDigits + 2 + 24] = {'-'};
     int length = negative ? 1 : 0;
@@ -109,87 +105,72 @@ std::istream& operator>>(std::istream& in, Amount amount)
     if (!whiteSpaceSkipped)
         return in;
     std::streambuf& input = *in.rdbuf();
-    int c = EOF;
-    try {
-        c = input.sgetc();
-        const bool negative = c == '-';
+    int c = input.sgetc();
+    const bool negative = c == '-';
+    if (c == '+' || c == '-')
+        c = input.snextc();
+    Digits digits;
+    c = TakeDigits(input, c, false, digits);
+    if (c == '.')
+        c = TakeDigits(input, input.snextc(), true, digits);
+    bool complete = digits.any;
+    long long exponent = 0;
+    if (digits.any && (c == 'e' || c == 'E')) {
+        c = input.snextc();
+        const bool negativeExponent = c == '-';
         if (c == '+' || c == '-')
             c = input.snextc();
-        Digits digits;
-        c = TakeDigits(input, c, false, digits);
-        if (c == '.')
-            c = TakeDigits(input, input.snextc(), true, digits);
-        bool complete = digits.any;
-        long long exponent = 0;
-        if (digits.any && (c == 'e' || c == 'E')) {
-            c = input.snextc();
-            const bool negativeExponent = c == '-';
-            if (c == '+' || c == '-')
-                c = input.snextc();
-            complete = IsDigit(c);
-            // Beyond 10^15, a longer exponent says no more.
-            for (; IsDigit(c); c = input.snextc())
-                exponent = std::min((exponent * 10) + (c - '0'), 1'000'000'000'000'000LL);
-            exponent = negativeExponent ? -exponent : exponent;
-        }
-        amount.value = complete ? Converted(negative, digits, digits.exponent + exponent) : 0.0;
-        if (!complete || std::isinf(amount.value))
-            in.setstate(std::ios_base::failbit);
-    } catch (...) {
-        // As the standard's extractors do, whatever the stream's buffer threw.
-        in.setstate(std::ios_base::badbit);
-        return in;
+        complete = IsDigit(c);
+        // Beyond 10^15, a longer exponent says no more.
+        for (; IsDigit(c); c = input.snextc())
+            exponent = std::min((exponent * 10) + (c - '0'), 1'000'000'000'000'000LL);
+        exponent = negativeExponent ? -exponent : exponent;
     }
+    amount.value = complete ? NearestDouble(negative, digits, digits.exponent + exponent) : 0.0;
+    if (!complete || std::isinf(amount.value))
+        in.setstate(std::ios_base::failbit);
+    // As >> double does, which the fuzz target holds this reader to: the
+    // dialogue cannot see it, as the ignore(1) or the next read sets it too.
     if (c == EOF)
         in.setstate(std::ios_base::eofbit);
     return in;
 }
 
+// Linux's C libraries, glibc and musl, give fflush the meaning that POSIX
+// gives it for a file being read: its offset goes back from the end of the
+// last block read to where the reading stopped. The BSDs' and Windows' leave
+// it where the block ended.
+#ifdef __linux__
+constexpr bool kFlushLeavesTheRestOfAFile = true;
+#else
+constexpr bool kFlushLeavesTheRestOfAFile = false;
+#endif
+
 // A terminal's read hands over one typed line: read into a buffer that holds
-// the longest, the rest of the line goes with teller, never to the shell. A
-// file is read in blocks, its offset put back when the reading ends. What is
-// read from a pipe is gone for the next reader, so a pipe is read a byte at a
-// time; so is a file on Windows, whose C library leaves the offset where a
-// block ended.
+// the longest (4,096 bytes in Linux's line discipline, more than MAX_CANON
+// elsewhere), the rest of the line goes with teller, never to the shell. A
+// file is read in blocks where fflush leaves the rest of it for the next
+// reader. What is read from a pipe is gone for the next reader, so a pipe is
+// read a byte at a time, and so is a file elsewhere.
 void ChooseHowToRead()
 {
 #ifdef _WIN32
     if (_isatty(0) == 0)
         std::setvbuf(stdin, nullptr, _IONBF, 0);
 #else
-    // The longest line that a terminal hands over in one read: Linux's line
-    // discipline holds 4,096 bytes, whatever MAX_CANON says.
-#ifdef __linux__
     static char typedLine[4096];
-#elif defined(MAX_CANON)
-    static char typedLine[MAX_CANON];
-#else
-    static char typedLine[_POSIX_MAX_CANON];
-#endif
     if (isatty(0) != 0)
         std::setvbuf(stdin, typedLine, _IOFBF, sizeof typedLine);
-    else if (lseek(0, 0, SEEK_CUR) == -1)
+    else if (!kFlushLeavesTheRestOfAFile || lseek(0, 0, SEEK_CUR) == -1)
         std::setvbuf(stdin, nullptr, _IONBF, 0);
 #endif
 }
 
-// Once the reading ends, a file's offset goes back from the end of the last
-// block read to where the reading stopped, for the next reader. The buffer
-// goes too, so that no C library's exit seeks back from it once more (glibc
-// and musl do; the BSDs' do not seek at all).
+// Once the reading ends, what teller did not take of a file is left for the
+// next reader. A terminal's line stays in the buffer, and goes with teller.
 void LeaveTheRestUnread()
 {
-#ifndef _WIN32
-    const off_t stoppedAt = ftello(stdin);
-    if (stoppedAt == -1)
-        return;
-#if __has_include(<stdio_ext.h>)
-    __fpurge(stdin);
-#else
-    fpurge(stdin);
-#endif
-    lseek(0, stoppedAt, SEEK_SET);
-#endif
+    std::fflush(stdin);
 }
 
 // Ends the dialogue early: closes the open prompt line, then says why.
