@@ -1,3 +1,6 @@
+// teller: the deposit counter of an automated teller machine. One run is one
+// deposit: the banner, the balance and the deposit read from standard input,
+// and the new balance written with two decimals, or one error line and status 1.
 #include <algorithm>
 #include <charconv>
 #include <cmath>

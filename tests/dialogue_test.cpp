@@ -1,3 +1,7 @@
+// The dialogue as the user meets it: bytes typed, the exact bytes shown on
+// each output and the exit status, from a pipe, a file and a terminal; what
+// the next reader of the same input gets; and what an output or an input that
+// fails makes of a run.
 #include "dialogue.hpp"
 #include "teller_process.hpp"
 

@@ -388,9 +388,27 @@ std::string LineFeedsAt(const std::string& text, std::size_t at)
     return count < std::size(kNumbers) ? kNumbers[count] : std::to_string(count);
 }
 
-std::string StatusOf(const std::string& typed)
+std::string StatusOf(const std::string& typed, const Start& start = {})
 {
-    return std::to_string(RunTeller(typed).ending.status);
+    return std::to_string(RunTeller(typed, start).ending.status);
+}
+
+// The one status of all of `statuses`, or all of them where they differ.
+std::string SameStatus(const std::vector<std::string>& statuses)
+{
+    std::string all;
+    for (const std::string& status : statuses)
+        all += (all.empty() ? "" : ", ") + status;
+    return std::all_of(statuses.begin(), statuses.end(), [&](const auto& status) { return status == statuses[0]; })
+               ? statuses[0]
+               : all;
+}
+
+Start WithInput(StandardInput input)
+{
+    Start start;
+    start.input = input;
+    return start;
 }
 
 #ifndef TELLER_CRLF
@@ -467,7 +485,28 @@ const Statement kStatements[] = {
      [](const std::smatch& said) {
          return std::vector<std::string>{said[1], NextReaderGets(said[1], true), NextReaderGets(said[1], false)};
      }},
+    // Read in blocks, a pipe would give the next reader nothing of what came with the refused text.
+    {"NEWS", R"(A\s+pipe\s+is\s+still\s+read\s+(a\s+byte\s+at\s+a\s+time|in\s+blocks))",
+     [](const std::smatch& said) {
+         const bool bytewise = NextReaderGets("fifty", false) == "ifty";
+         const bool saysBytewise = said.str(1).find("byte") != std::string::npos;
+         return std::vector<std::string>{saysBytewise == bytewise ? said.str(1)
+                                         : bytewise               ? "a byte at a time"
+                                                                  : "in blocks"};
+     }},
 #endif
+    {"NEWS",
+     R"(standard\s+input\s+that\s+cannot\s+be\s+read\s+\(closed,\s+a\s+directory,[^)]*\)\s+has\s+an\s+error\s+line\s+of\s+its\s+own,\s+with\s+exit\s+status\s+(\d+))",
+     [](const std::smatch&) {
+         return std::vector<std::string>{SameStatus(
+             {StatusOf("", WithInput(StandardInput::Closed)), StatusOf("", WithInput(StandardInput::Directory))})};
+     }},
+    {"NEWS",
+     R"(exit\s+status\s+(\d+)\s+for\s+an\s+amount\s+that\s+cannot\s+be\s+read,\s+a\s+balance\s+too\s+large\s+to\s+show,\s+or\s+an\s+output\s+that\s+cannot\s+be\s+written)",
+     [](const std::smatch&) {
+         return std::vector<std::string>{SameStatus({StatusOf("$100\n"), StatusOf("1.7e308\n1.7e308\n"),
+                                                     StatusOf("100\n50\n", Start(StandardOutput::DevFull))})};
+     }},
     // NEWS's examples: what a text reads as, and what it is ended by.
     {"NEWS", R"((\S+)\s+is\s+(\S+)\s+ended\s+by\s+(\w))",
      [](const std::smatch& said) {
@@ -509,24 +548,84 @@ TEST_P(StatementTest, IsWhatTellerDoes)
 
 INSTANTIATE_TEST_SUITE_P(Teller, StatementTest, testing::ValuesIn(kStatements));
 
-// Every text that a document says is refused is refused, as the balance.
-TEST(Documentation, WhatIsSaidToBeRefusedIsRefused)
+// What a document says of each example in a list, typed as the balance.
+enum class Taken { Read, Refused, TooLarge };
+
+// A list of examples in a document: the pattern's first group is the list,
+// whose items are each `TEXT` in Markdown and each .Li TEXT of the manual page.
+struct ListedExamples {
+    const char* file;
+    const char* pattern;
+    Taken taken;
+};
+
+void PrintTo(const ListedExamples& list, std::ostream* os)
 {
-    const std::pair<const char*, const char*> documents[] = {{"README.md", R"(`([^`]+)`\s+is\s+refused)"},
-                                                             {"man/teller.1", R"(\.Li ([^\n]+)\nis refused)"}};
-    for (const auto& [file, pattern] : documents) {
-        const std::string text = Contents(file);
-        int found = 0;
-        const std::regex refused(pattern);
-        for (std::sregex_iterator at(text.begin(), text.end(), refused), end; at != end; ++at, ++found) {
-            const auto line = std::count(text.begin(), text.begin() + at->position(), '\n') + 1;
-            const Outcome run = RunTeller((*at)[1].str() + "\n");
-            EXPECT_EQ(run.out, kStoppedAtBalance) << file << ":" << line << ": " << (*at)[1] << " is not refused";
-            EXPECT_EQ(Describe(run.ending), Describe({true, 1})) << file << ":" << line << ": " << (*at)[1];
-        }
-        EXPECT_GT(found, 0) << file << " says of no text that it is refused";
-    }
+    *os << list.file << ": " << list.pattern;
 }
+
+// The manual page's items: one .Li line each, "or" between the last two.
+#define TELLER_MANUAL_ITEMS R"(((?:\.Li [^\n]+\n(?:or\n)?)+))"
+
+const ListedExamples kListedExamples[] = {
+    {"README.md", R"(An\s+amount\s+is\s+a\s+number\s+such\s+as\s+([^\n]+\n?[^\n]*?)\.\s+It\s+ends)", Taken::Read},
+    {"README.md", R"((`[^`]+`)\s+is\s+refused)", Taken::Refused},
+    {"man/teller.1", R"(for example\n)" TELLER_MANUAL_ITEMS, Taken::Read},
+    {"man/teller.1", TELLER_MANUAL_ITEMS "is refused", Taken::Refused},
+    {"man/teller.1", R"(beyond the range of a\n\.Vt double ,\nsuch as\n)" TELLER_MANUAL_ITEMS, Taken::TooLarge},
+};
+
+// Each item of the list that starts at `at` in `text`, with its line.
+std::vector<std::pair<long, std::string>> Items(const std::string& text, const std::ssub_match& list)
+{
+    static const std::regex kItem(R"(`([^`]+)`|^\.Li (\S+))", std::regex::multiline);
+    std::vector<std::pair<long, std::string>> items;
+    for (std::sregex_iterator at(list.first, list.second, kItem), end; at != end; ++at) {
+        const auto line = std::count(text.cbegin(), list.first + at->position(), '\n') + 1;
+        items.emplace_back(line, (*at)[1].matched ? (*at)[1] : (*at)[2]);
+    }
+    return items;
+}
+
+class ListedExamplesTest : public testing::TestWithParam<ListedExamples> {};
+
+// Every example of the list does what the document says, as the balance.
+TEST_P(ListedExamplesTest, AreWhatTellerDoes)
+{
+    const ListedExamples& list = GetParam();
+    const std::string text = Contents(list.file);
+    int found = 0;
+    const std::regex pattern(list.pattern);
+    for (std::sregex_iterator at(text.begin(), text.end(), pattern), end; at != end; ++at) {
+        for (const auto& [line, item] : Items(text, (*at)[1])) {
+            ++found;
+            const std::string where = std::string(list.file) + ":" + std::to_string(line) + ": " + item;
+            // Ended by an x, which no amount takes, a whole amount leaves the deposit after it.
+            const Outcome run = RunTeller(item + "x5\n");
+            char* end = nullptr;
+            const double value = std::strtod(item.c_str(), &end);
+            switch (list.taken) {
+            case Taken::Read:
+                EXPECT_EQ(*end, '\0') << where << " is said to be an amount, and is none as a whole";
+                EXPECT_EQ(run.out, Deposited(TwoDecimals(value + 5.0)))
+                    << where << " is said to be an amount, and teller does not read it as one";
+                EXPECT_EQ(Describe(run.ending), Describe({true, 0})) << where;
+                break;
+            case Taken::Refused:
+                EXPECT_EQ(run.err, kBalanceUnreadable) << where << " is said to be refused";
+                EXPECT_EQ(Describe(run.ending), Describe({true, 1})) << where << " is said to be refused";
+                break;
+            case Taken::TooLarge:
+                EXPECT_EQ(run.err, kBalanceTooLarge) << where << " is said to be too large";
+                EXPECT_EQ(Describe(run.ending), Describe({true, 1})) << where << " is said to be too large";
+                break;
+            }
+        }
+    }
+    EXPECT_GT(found, 0) << list.file << " no longer gives the list that this holds: " << list.pattern;
+}
+
+INSTANTIATE_TEST_SUITE_P(Teller, ListedExamplesTest, testing::ValuesIn(kListedExamples));
 
 #ifdef TELLER_BUILD_DIR
 // The command that README.md gives in the fenced block under the line that
@@ -597,14 +696,20 @@ void ExpectInstalled(const Outcome& installed, const std::pair<std::string, long
         << where << " installed other bytes than the build's teller stripped";
 }
 
-// The removal left no file of teller in `prefix`, and the folders, as the README says.
+// The removal left no file of teller in `prefix`, and the folders as the README says.
 void ExpectRemoved(const Outcome& removed, const std::pair<std::string, long>& removal, const std::string& prefix)
 {
     const std::string where = Where(removal);
     EXPECT_EQ(Describe(removed.ending), Describe({true, 0})) << where << ": " << removed.err;
     EXPECT_EQ(FilesIn(prefix), "") << where << " left them";
-    EXPECT_TRUE(IsFolder(prefix + "/share/man/man1"))
-        << where << ": the README says the folders stay, and share/man/man1 has gone";
+    const std::string readme = Contents("README.md");
+    std::smatch said;
+    ASSERT_TRUE(std::regex_search(readme, said,
+                                  std::regex(R"(It\s+(leaves|removes)\s+the\s+folders\s+that\s+the\s+install\s+made)")))
+        << "README.md no longer says what the removal does to the folders";
+    const auto line = std::count(readme.cbegin(), said[0].first, '\n') + 1;
+    EXPECT_EQ(said.str(1), IsFolder(prefix + "/share/man/man1") ? "leaves" : "removes")
+        << "README.md:" << line << ": says \"" << said.str(0) << "\", but " << removal.first << " does otherwise";
 }
 
 // The README's install and removal commands, run on the build that this suite

@@ -1,3 +1,5 @@
+// The harness that starts teller as a child, as a shell would, types into it,
+// reads its outputs to their end and says how it ended, within a deadline.
 #include "teller_process.hpp"
 
 #include <algorithm>
