@@ -431,6 +431,7 @@ const Statement kStatements[] = {
     {"README.md",
      R"(exits\s+with\s+status\s+(\d+);\s+after\s+it\s+has\s+written\s+the\s+new\s+balance,\s+it\s+exits\s+with\s+status\s+(\d+))",
      [](const std::smatch&) {
+         // A refused balance, then a deposit made.
          return std::vector<std::string>{StatusOf("$100\n"), StatusOf("100\n50\n")};
      }},
     {"README.md", R"(and\s+the\s+second\s+is\s+([^,.:;]+))",
@@ -443,6 +444,7 @@ const Statement kStatements[] = {
      }},
     {"man/teller.1", R"(exits\s+(\d+)\s+after\s+it\s+has\s+written\s+the\s+new\s+balance,\s+and\s+(\d+)\s+when)",
      [](const std::smatch&) {
+         // A deposit made, then a refused balance.
          return std::vector<std::string>{StatusOf("100\n50\n"), StatusOf("$100\n")};
      }},
     {"man/teller.1", R"(followed\s+by\s+(\w+)\s+line\s+feeds)",
@@ -675,7 +677,7 @@ std::string Stripped(const std::string& program, const std::string& copy)
 
 bool IsFolder(const std::string& path)
 {
-    struct stat status {};
+    struct stat status = {};
     return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
