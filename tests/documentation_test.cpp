@@ -589,9 +589,34 @@ std::vector<std::pair<long, std::string>> Items(const std::string& text, const s
     return items;
 }
 
+// An amount, typed as the balance and ended by an x that no amount takes, is
+// read as a whole and leaves the deposit after the x.
+void ExpectReadWhole(const std::string& item, const Outcome& run, const std::string& where)
+{
+    char* end = nullptr;
+    const double value = std::strtod(item.c_str(), &end);
+    EXPECT_EQ(*end, '\0') << where << " is said to be an amount, and is none as a whole";
+    EXPECT_EQ(run.out, Deposited(TwoDecimals(value + 5.0)))
+        << where << " is said to be an amount, and teller does not read it as one";
+    EXPECT_EQ(Describe(run.ending), Describe({true, 0})) << where;
+}
+
+// What teller does with `item` typed as the balance is what the list says of it.
+void ExpectAsSaid(Taken taken, const std::string& item, const std::string& where)
+{
+    if (taken == Taken::Read) {
+        ExpectReadWhole(item, RunTeller(item + "x5\n"), where);
+        return;
+    }
+    const Outcome run = RunTeller(item + "\n5\n");
+    const bool tooLarge = taken == Taken::TooLarge;
+    const std::string said = where + (tooLarge ? " is said to be too large" : " is said to be refused");
+    EXPECT_EQ(run.err, tooLarge ? kBalanceTooLarge : kBalanceUnreadable) << said;
+    EXPECT_EQ(Describe(run.ending), Describe({true, 1})) << said;
+}
+
 class ListedExamplesTest : public testing::TestWithParam<ListedExamples> {};
 
-// Every example of the list does what the document says, as the balance.
 TEST_P(ListedExamplesTest, AreWhatTellerDoes)
 {
     const ListedExamples& list = GetParam();
@@ -601,27 +626,7 @@ TEST_P(ListedExamplesTest, AreWhatTellerDoes)
     for (std::sregex_iterator at(text.begin(), text.end(), pattern), end; at != end; ++at) {
         for (const auto& [line, item] : Items(text, (*at)[1])) {
             ++found;
-            const std::string where = std::string(list.file) + ":" + std::to_string(line) + ": " + item;
-            // Ended by an x, which no amount takes, a whole amount leaves the deposit after it.
-            const Outcome run = RunTeller(item + "x5\n");
-            char* end = nullptr;
-            const double value = std::strtod(item.c_str(), &end);
-            switch (list.taken) {
-            case Taken::Read:
-                EXPECT_EQ(*end, '\0') << where << " is said to be an amount, and is none as a whole";
-                EXPECT_EQ(run.out, Deposited(TwoDecimals(value + 5.0)))
-                    << where << " is said to be an amount, and teller does not read it as one";
-                EXPECT_EQ(Describe(run.ending), Describe({true, 0})) << where;
-                break;
-            case Taken::Refused:
-                EXPECT_EQ(run.err, kBalanceUnreadable) << where << " is said to be refused";
-                EXPECT_EQ(Describe(run.ending), Describe({true, 1})) << where << " is said to be refused";
-                break;
-            case Taken::TooLarge:
-                EXPECT_EQ(run.err, kBalanceTooLarge) << where << " is said to be too large";
-                EXPECT_EQ(Describe(run.ending), Describe({true, 1})) << where << " is said to be too large";
-                break;
-            }
+            ExpectAsSaid(list.taken, item, std::string(list.file) + ":" + std::to_string(line) + ": " + item);
         }
     }
     EXPECT_GT(found, 0) << list.file << " no longer gives the list that this holds: " << list.pattern;
