@@ -491,10 +491,9 @@ const Statement kStatements[] = {
     {"NEWS", R"(A\s+pipe\s+is\s+still\s+read\s+(a\s+byte\s+at\s+a\s+time|in\s+blocks))",
      [](const std::smatch& said) {
          const bool bytewise = NextReaderGets("fifty", false) == "ifty";
-         const bool saysBytewise = said.str(1).find("byte") != std::string::npos;
-         return std::vector<std::string>{saysBytewise == bytewise ? said.str(1)
-                                         : bytewise               ? "a byte at a time"
-                                                                  : "in blocks"};
+         if (bytewise == (said.str(1).find("byte") != std::string::npos))
+             return std::vector<std::string>{said.str(1)};
+         return std::vector<std::string>{bytewise ? "a byte at a time" : "in blocks"};
      }},
 #endif
     {"NEWS",
