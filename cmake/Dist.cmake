@@ -50,10 +50,9 @@ endif()
 # A snapshot's debian/changelog gets an entry of its own, whose version names
 # the commit as Debian names a snapshot of a native package: VERSION~gitDATE.COMMIT
 # before the tag vVERSION, VERSION+gitDATE.COMMIT after it, so that only the
-# tagged commit builds teller_VERSION. The tarball is then made from a commit
-# of that tree with HEAD's authors and times: one commit still gives the same
-# bytes from any clone.
-set(archived HEAD)
+# tagged commit builds teller_VERSION. git archive packs it in place of the
+# commit's (--add-file), with the commit's time as every other file: one
+# commit still gives the same bytes from any clone.
 # Runs git with the arguments in SOURCE, its output in `var`; a failure ends
 # dist in one line that quotes git.
 function(dist_git var)
@@ -62,11 +61,12 @@ function(dist_git var)
     if(failed)
         string(REGEX REPLACE "\n.*" "" errors "${errors}")
         list(GET ARGN 0 command)
-        file(REMOVE snapshot-index snapshot-changelog)
         message(FATAL_ERROR " dist: git ${command} failed: ${errors}")
     endif()
     set(${var} "${out}" PARENT_SCOPE)
 endfunction()
+set(added "")
+set(excluded "")
 execute_process(COMMAND "${GIT}" -C "${SOURCE}" show HEAD:debian/changelog
     OUTPUT_VARIABLE changelog RESULT_VARIABLE no_changelog ERROR_QUIET)
 if(NOT tagged STREQUAL head AND NOT no_changelog)
@@ -80,29 +80,18 @@ if(NOT tagged STREQUAL head AND NOT no_changelog)
     string(REGEX MATCH "\n -- ([^\n]*>)  " trailer "${changelog}")
     string(CONCAT entry "teller (${VERSION}${after}git${day}.${short}) UNRELEASED; urgency=medium\n\n"
         "  * Snapshot of commit ${short}.\n\n -- ${CMAKE_MATCH_1}  ${when}\n\n")
-    file(WRITE snapshot-changelog "${entry}${changelog}")
-    dist_git(blob hash-object -w --path debian/changelog "${CMAKE_CURRENT_BINARY_DIR}/snapshot-changelog")
-    set(ENV{GIT_INDEX_FILE} "${CMAKE_CURRENT_BINARY_DIR}/snapshot-index")
-    dist_git(ignored read-tree HEAD)
-    dist_git(ignored update-index --cacheinfo "100644,${blob},debian/changelog")
-    dist_git(tree write-tree)
-    unset(ENV{GIT_INDEX_FILE})
-    file(REMOVE snapshot-index snapshot-changelog)
-    dist_git(identities log -1 --date=raw "--format=%an%n%ae%n%ad%n%cn%n%ce%n%cd" HEAD)
-    string(REPLACE "\n" ";" identities "${identities}")
-    set(variables GIT_AUTHOR_NAME GIT_AUTHOR_EMAIL GIT_AUTHOR_DATE GIT_COMMITTER_NAME GIT_COMMITTER_EMAIL
-        GIT_COMMITTER_DATE)
-    foreach(variable value IN ZIP_LISTS variables identities)
-        set(ENV{${variable}} "${value}")
-    endforeach()
-    dist_git(archived commit-tree "${tree}" -p HEAD -m "Snapshot of ${short}")
+    file(WRITE snapshot/changelog "${entry}${changelog}")
+    set(added "--prefix=${name}/debian/" "--add-file=${CMAKE_CURRENT_BINARY_DIR}/snapshot/changelog")
+    set(excluded ":!debian/changelog")
 endif()
 
 # Written under a temporary name and then renamed, so that a failure leaves no
 # tarball: of either command, as git archive that cannot read a blob ends the
 # stream early, and gzip then packs what came.
-execute_process(COMMAND "${GIT}" -C "${SOURCE}" -c tar.umask=022 archive --format=tar "--prefix=${name}/" "${archived}"
+execute_process(COMMAND "${GIT}" -C "${SOURCE}" -c tar.umask=022 archive --format=tar ${added} "--prefix=${name}/"
+        HEAD ${excluded}
     COMMAND gzip -9n OUTPUT_FILE "${name}.tar.gz.part" RESULTS_VARIABLE results ERROR_VARIABLE errors)
+file(REMOVE_RECURSE snapshot)
 if(NOT results STREQUAL "0;0")
     file(REMOVE "${name}.tar.gz.part")
     string(REGEX REPLACE "\n.*" "" errors "${errors}")
