@@ -87,12 +87,13 @@ endif()
 
 # Written under a temporary name and then renamed, so that a failure leaves no
 # tarball: of either command, as git archive that cannot read a blob ends the
-# stream early, and gzip then packs what came.
+# stream early, and gzip then packs what came. With --add-file, git 2.39's
+# archive passes over such a blob with only an error line, and exits 0.
 execute_process(COMMAND "${GIT}" -C "${SOURCE}" -c tar.umask=022 archive --format=tar ${added} "--prefix=${name}/"
         HEAD ${excluded}
     COMMAND gzip -9n OUTPUT_FILE "${name}.tar.gz.part" RESULTS_VARIABLE results ERROR_VARIABLE errors)
 file(REMOVE_RECURSE snapshot)
-if(NOT results STREQUAL "0;0")
+if(NOT results STREQUAL "0;0" OR errors)
     file(REMOVE "${name}.tar.gz.part")
     string(REGEX REPLACE "\n.*" "" errors "${errors}")
     list(JOIN results ", " results)
