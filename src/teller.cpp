@@ -170,7 +170,7 @@ void ChooseHowToRead()
 }
 
 // Once the reading ends, what teller did not take of a file is left for the
-// next reader. A terminal's line stays in the buffer, and goes with teller.
+// next reader; what is left of a terminal's line goes with teller either way.
 void LeaveTheRestUnread()
 {
     std::fflush(stdin);
